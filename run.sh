@@ -1,0 +1,12 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds the release configuration into build/ and
+# runs the game with the options given (under a virtual display when there is none).
+set -euo pipefail
+cd "$(dirname "$0")"
+source tools/setup.sh
+dvInstallPackages
+dvConfigureAndBuild build Release
+if [ -n "${DISPLAY:-}" ] || [ -n "${WAYLAND_DISPLAY:-}" ]; then
+  exec build/DorvikEngine "$@"
+fi
+exec xvfb-run -a -s "-screen 0 1920x1080x24 -nolisten tcp" build/DorvikEngine "$@"

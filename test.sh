@@ -1,0 +1,17 @@
+#!/usr/bin/env bash
+# Does the same set-up as run.sh, builds the test configuration (AddressSanitizer
+# and UndefinedBehaviorSanitizer) into build-test/ and runs every test under one
+# virtual X server.
+set -euo pipefail
+cd "$(dirname "$0")"
+source tools/setup.sh
+dvInstallPackages
+dvConfigureAndBuild build-test Test
+# The job system's own tests also run under ThreadSanitizer, in a small build of their own.
+dvConfigureAndBuild build-tsan Tsan dv_tsan_tests
+jobs=$(dvJobs)
+status=0
+xvfb-run -a -s "-screen 0 1920x1080x24 -nolisten tcp" \
+  ctest --test-dir build-test --output-on-failure -j "$jobs" || status=$?
+ctest --test-dir build-tsan --output-on-failure -j "$jobs" || status=$?
+exit $status

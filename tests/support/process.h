@@ -1,0 +1,29 @@
+#pragma once
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace dvtest {
+
+struct ProcessResult {
+    int exitCode = -1;
+    std::string out;
+    std::string err;
+};
+
+// Runs a program with the given arguments (no shell), optionally with extra
+// environment entries "NAME=value", and collects its output and exit code.
+ProcessResult runProcess(const std::string& program, const std::vector<std::string>& args,
+                         const std::vector<std::string>& extraEnv = {});
+
+// The built game and developer probe.
+ProcessResult runEngine(const std::vector<std::string>& args, const std::vector<std::string>& extraEnv = {});
+ProcessResult runProbe(const std::vector<std::string>& args, const std::vector<std::string>& extraEnv = {});
+
+// A fresh empty folder below the build tree, unique to the calling test.
+std::filesystem::path freshTestDir(const std::string& name);
+
+std::string readFile(const std::filesystem::path& path);
+void writeFile(const std::filesystem::path& path, const std::string& text);
+
+}

@@ -1,0 +1,16 @@
+#pragma once
+#include <vector>
+
+// A sub-command of dvprobe: its name and its entry, given the arguments after the name.
+struct ProbeCommand {
+    const char* name;
+    int (*run)(int argc, char** argv);
+};
+
+// Every sub-command, in the order the usage text lists them. Each topic file
+// adds its own through a ProbeRegistration at namespace scope.
+std::vector<ProbeCommand>& probeCommands();
+
+struct ProbeRegistration {
+    ProbeRegistration(const char* name, int (*run)(int, char**)) { probeCommands().push_back({name, run}); }
+};

@@ -1,0 +1,40 @@
+# Shared set-up of run.sh and test.sh: Debian packages and the CMake build.
+
+dvPackages=(g++ cmake ninja-build pkgconf libgtest-dev libgmock-dev libbenchmark-dev
+  libgl-dev libglfw3-dev libasound2-dev libcurl4-openssl-dev libpng-dev zlib1g-dev
+  libavcodec-dev libavformat-dev libswscale-dev libavutil-dev xvfb xauth
+  libgl1-mesa-dri libglx-mesa0 glslang-tools ffmpeg pngcheck imagemagick xdotool)
+
+dvInstallPackages() {
+  local missing=()
+  local p
+  for p in "${dvPackages[@]}"; do
+    if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
+      missing+=("$p")
+    fi
+  done
+  [ ${#missing[@]} -eq 0 ] && return 0
+  echo "Installing: ${missing[*]}"
+  local sudo=""
+  [ "$(id -u)" -ne 0 ] && sudo="sudo"
+  $sudo apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+}
+
+dvJobs() {
+  local n
+  n=$(nproc 2>/dev/null || echo 2)
+  echo "$n"
+}
+
+# dvConfigureAndBuild DIR CONFIG [TARGET...]
+dvConfigureAndBuild() {
+  local dir=$1 config=$2
+  shift 2
+  cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE="$config" >/dev/null
+  if [ $# -gt 0 ]; then
+    cmake --build "$dir" -j "$(dvJobs)" --target "$@"
+  else
+    cmake --build "$dir" -j "$(dvJobs)"
+  fi
+}
