@@ -5,10 +5,13 @@
 #include <GLFW/glfw3.h>
 
 #include <cstdlib>
+#include <cstring>
+#include <span>
 #include <string>
 
 #include "app/options.h"
 #include "app/window.h"
+#include "platform/resources.h"
 #include "render/gl.h"
 #include "support/process.h"
 
@@ -111,9 +114,31 @@ TEST(Window, FitsTheWorkArea) {
     p = dv::fitWindowToWorkArea(1280, 720, 0, 0, 1920, 1080);
     EXPECT_EQ(p.width, 1280);
     EXPECT_EQ(p.height, 720);
-    for (int side : {0, 80}) {
-        p = dv::fitWindowToWorkArea(1920, 1080, 0, 0, side, side);
-        EXPECT_EQ(p.width, 1920);
-        EXPECT_FALSE(p.centre);
+    p = dv::fitWindowToWorkArea(1920, 1080, 0, 0, 80, 80);
+    EXPECT_EQ(p.width, 1920);
+    EXPECT_TRUE(p.centre);
+    p = dv::fitWindowToWorkArea(1920, 1080, 0, 0, 0, 0);
+    EXPECT_EQ(p.width, 1920);
+    EXPECT_FALSE(p.centre);
+}
+
+TEST(Window, IconImagesAreBuiltIn) {
+    std::span<const unsigned char> icon = dv::builtinResource("icon.rgba");
+    size_t at = 0;
+    int images = 0;
+    while (at + 8 <= icon.size()) {
+        uint32_t size[2];
+        std::memcpy(size, icon.data() + at, 8);
+        EXPECT_EQ(size[0], size[1]);
+        at += 8 + size_t(size[0]) * size[1] * 4;
+        ++images;
     }
+    EXPECT_EQ(at, icon.size());
+    EXPECT_GE(images, 2);
+    // Opaque in the middle, see-through in the rounded corner.
+    uint32_t side = 0;
+    std::memcpy(&side, icon.data(), 4);
+    const unsigned char* pixels = icon.data() + 8;
+    EXPECT_EQ(pixels[((side / 2) * side + side / 2) * 4 + 3], 255);
+    EXPECT_EQ(pixels[3], 0);
 }
