@@ -5,6 +5,7 @@
 // Vehicle record; moving the pose is the world step's job.
 #include <cstdint>
 
+#include "core/world_grid.h"
 #include "vehicles/vehicle.h"
 
 namespace dv {
@@ -39,6 +40,13 @@ int stepCarDynamics(Vehicle& v, const DriveInput& in, bool overturned, const Whe
 
 // One boat step; grounded when the hull rests within 0.04 m of the ground.
 void stepBoatDynamics(Vehicle& v, const DriveInput& in, bool grounded, float dt);
+
+// Dry grip of the ground kind at a point, scaled for wetness (0..1).
+float surfaceGripAt(const StaticWorld& world, Vec3 point, float wetness);
+
+// Grip of the four wheels from the ground under each, the wetness and, when
+// wading, how far each wheel is lifted off the bottom.
+WheelGrip computeWheelGrip(const StaticWorld& world, const Transform& pose, const Vehicle& v, float wetness);
 
 // Drawn steer angle of one front wheel: the outer wheel of a turn steers less.
 float wheelSteerAngle(const Vehicle& v, bool leftWheel);
