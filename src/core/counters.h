@@ -5,6 +5,7 @@
 // to a slot by its meaning.
 #include <array>
 #include <bit>
+#include <cstddef>
 #include <cstdint>
 
 namespace dv {
@@ -89,11 +90,11 @@ extern const std::array<CounterInfo, counterCount> counterTable;
 struct GameCounters {
     std::array<int32_t, counterCount> slots{};
 
-    int32_t& operator[](Counter c) { return slots[size_t(c)]; }
-    int32_t operator[](Counter c) const { return slots[size_t(c)]; }
-    void add(Counter c, int32_t n = 1) { slots[size_t(c)] += n; }
-    float value(Counter c) const { return std::bit_cast<float>(slots[size_t(c)]); }
-    void setValue(Counter c, float v) { slots[size_t(c)] = std::bit_cast<int32_t>(v); }
+    int32_t& operator[](Counter c) { return slots[std::size_t(c)]; }
+    int32_t operator[](Counter c) const { return slots[std::size_t(c)]; }
+    void add(Counter c, int32_t n = 1) { slots[std::size_t(c)] += n; }
+    float value(Counter c) const { return std::bit_cast<float>(slots[std::size_t(c)]); }
+    void setValue(Counter c, float v) { slots[std::size_t(c)] = std::bit_cast<int32_t>(v); }
     // Keeps the larger of the stored float and v.
     void raiseValue(Counter c, float v) {
         if (v > value(c)) setValue(c, v);
