@@ -27,7 +27,7 @@ float surfaceGripAt(const StaticWorld& world, Vec3 p, float wetness) {
         if (structureTopAt(p) > -999.0f) return hard(0.85f, wetness);
         return loose(0.6f, wetness);
     }
-    if (inBasinSquare(p)) return loose(0.52f, wetness);
+    if (inBasinSquare(p) >= 0) return loose(0.52f, wetness);
     if (blockKindAt(p) == BlockKind::Wild) {
         if (evergladesRoadDistance(p) <= 5.5f) return hard(1.0f, wetness);
         return loose(0.48f, wetness);
