@@ -46,6 +46,14 @@ void validateSceneProject(const SceneProject& project);
 // Validates, then replaces the world's project objects and their cell lists.
 void installSceneProject(StaticWorld& world, const SceneProject& project);
 
+struct Game;
+
+// Puts the player on foot at (x, y, z) facing yaw degrees, lifted onto the
+// ground there. False, with the player left where it was, while the player
+// sits in a vehicle or is a ragdoll, outside the map, inside a collider or
+// next to the player's car.
+bool placePlayer(Game& game, float x, float y, float z, float yawDegrees);
+
 // The stand-alone check of a project file: load it, build a separate game,
 // install the project and place the player at its start point. Prints
 // "Valid project: N objects" on success and returns 0; failures throw.
