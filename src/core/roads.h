@@ -18,6 +18,10 @@ struct Polyline {
 
 Polyline makePolyline(std::vector<Vec2> points);
 
+// Distance from p to the segment a-b; t, when given, receives the segment
+// parameter (0..1) of the nearest point.
+float segmentDistance(Vec2 p, Vec2 a, Vec2 b, float* t = nullptr);
+
 const Polyline& evergladesRoad();
 float evergladesRoadLength();
 // The road point at distance d (clamped to the road); y is the road height there.
