@@ -6,7 +6,7 @@ namespace dv {
 namespace {
 
 TEST(GameProbe, PrintsTheConstructedGameAndDestroysIt) {
-    ProcessResult r = runProbe({"game"});
+    dvtest::ProcessResult r = dvtest::runProbe({"game"});
     ASSERT_EQ(r.exitCode, 0) << r.err;
     for (const char* line : {"entities.nextId 2\n", "entity.0.components transform vehicle \n",
                              "entity.1.components transform character\n", "car.rpm 900\n", "car.gear 1\n",
