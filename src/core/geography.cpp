@@ -259,6 +259,8 @@ float seaLimitDistance(Vec3 p) {
     if (c == LandClass::Land) return noHeight;
     float d = coastDistance(p);
     if (c == LandClass::Coast && d < 0) return noHeight;
+    // A position that is not finite is far out at sea; the border term would be NaN.
+    if (!std::isfinite(p.x) || !std::isfinite(p.z)) return d - 420.0f;
     // Open sea begins 420 m out from the coast, or 30 m past the land shapes' limit.
     return std::max(std::max(std::fabs(p.x), std::fabs(p.z)) - (landLimit + 30.0f), d - 420.0f);
 }
