@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <future>
 #include <string>
 
 #include "platform/resources.h"
@@ -51,10 +52,13 @@ float draft(const dv::ModelInfo& row) {
 
 TEST(PackGenerator, TwoRunsWriteTheSameBytesAsTheBuild) {
     auto dir = dvtest::freshTestDir("packgen_runs");
-    for (const char* run : {"a", "b"}) {
-        auto result = dvtest::runProcess(DV_PACKGEN_EXE, {(dir / run).string()});
-        ASSERT_EQ(result.exitCode, 0) << result.err;
-    }
+    // The two runs go side by side: they share nothing but the program.
+    auto generate = [&](const char* run) { return dvtest::runProcess(DV_PACKGEN_EXE, {(dir / run).string()}); };
+    auto second = std::async(std::launch::async, generate, "b");
+    auto first = generate("a");
+    auto other = second.get();
+    ASSERT_EQ(first.exitCode, 0) << first.err;
+    ASSERT_EQ(other.exitCode, 0) << other.err;
     for (const char* file : {"models.bin", "materials.bin", "model_catalog_rows.cpp"}) {
         std::string a = dvtest::readFile(dir / "a" / file);
         EXPECT_FALSE(a.empty()) << file;
