@@ -32,7 +32,8 @@ float mainlandDistance(float x, float z) {
     float ax = std::fabs(x);
     float e = (ax - 930.0f) / 200.0f;
     float north = 576.0f + 330.0f * std::exp(-e * e) + 40.0f * std::sin(x / 97.0f) * sm01((ax - 450.0f) / 170.0f) +
-                  820.0f * sm01((x + 1150.0f) / -500.0f) + 60.0f * std::sin(x / 130.0f) * sm01((x + 1150.0f) / -250.0f);
+                  820.0f * sm01((x + 1150.0f) / -500.0f) +
+                  60.0f * std::sin(x / 130.0f) * sm01((x + 1150.0f) / -250.0f);
     float d1 = z - north;
     float d2 = 35.0f * std::sin(x / 210.0f + 0.7f) - 1985.0f + 18.0f * std::sin(x / 77.0f) - z;
     float d3 = 30.0f * std::sin(z / 180.0f + 0.3f) - 2015.0f + 15.0f * std::sin(z / 61.0f) - x;
@@ -259,6 +260,8 @@ float seaLimitDistance(Vec3 p) {
     if (c == LandClass::Land) return noHeight;
     float d = coastDistance(p);
     if (c == LandClass::Coast && d < 0) return noHeight;
+    // A position that is not finite is far out at sea; the border term would be NaN.
+    if (!std::isfinite(p.x) || !std::isfinite(p.z)) return d - 420.0f;
     // Open sea begins 420 m out from the coast, or 30 m past the land shapes' limit.
     return std::max(std::max(std::fabs(p.x), std::fabs(p.z)) - (landLimit + 30.0f), d - 420.0f);
 }

@@ -114,7 +114,9 @@ float wildLookup(float x, float z) {
     float tx = clamp(fx - float(c), 0.0f, 1.0f);
     float tz = clamp(fz - float(r), 0.0f, 1.0f);
     auto at = [&](int cc, int rr) { return g[size_t(rr) * wildColumns + size_t(cc)]; };
-    float h = (tx * at(c + 1, r + 1) + (1 - tx) * at(c, r + 1)) * tz + (tx * at(c + 1, r) + (1 - tx) * at(c, r)) * (1 - tz);
+    float north = tx * at(c + 1, r + 1) + (1 - tx) * at(c, r + 1);
+    float south = tx * at(c + 1, r) + (1 - tx) * at(c, r);
+    float h = north * tz + south * (1 - tz);
     // The road surface is blended in finer than the grid resolves.
     float along = 0;
     float w = evergladesRoadNearest(x, z, along);
@@ -181,7 +183,8 @@ float wildTerrainHeight(float x, float z) {
     float fade = wildEdgeFade(x, z);
     if (fade > 0) {
         float h = sm01((std::sin(x / 131.0f + 0.9f) * std::sin(z / 113.0f - 0.3f) - 0.55f) / 0.3f);
-        float l = 0.55f * std::sin(x / 47.0f + 1.3f) * std::sin(z / 39.0f + 0.4f) + 0.3f * std::sin(x / 17.0f - z / 23.0f);
+        float l = 0.55f * std::sin(x / 47.0f + 1.3f) * std::sin(z / 39.0f + 0.4f) +
+                  0.3f * std::sin(x / 17.0f - z / 23.0f);
         float t = (l + 0.15f * std::sin(x / 7.3f + z / 9.1f)) * 0.34f - 0.44f + 0.85f * h;
         relief = (t - 2.1f * wildChannelDepth(x, z)) * fade;
     }
@@ -193,12 +196,19 @@ float wildTerrainHeight(float x, float z) {
 }
 
 float wildChannelDepth(float x, float z) {
-    float creekSouth = 1.0f - sm01((std::fabs(z - (140.0f * std::sin(x / 260.0f) - 150.0f + 40.0f * std::sin(x / 71.0f + 1.0f))) - 10.0f) * 0.0625f);
-    float creekWest = 1.0f - sm01((std::fabs(x - (110.0f * std::sin(z / 230.0f + 0.5f) - 1760.0f + 30.0f * std::sin(z / 63.0f))) - 9.0f) / 13.0f);
-    float creekNorth = 1.0f - sm01((std::fabs(z - (90.0f * std::sin(x / 200.0f + 2.0f) + 950.0f)) - 12.0f) / 18.0f);
-    float canalAlongX = 1.25f * (1.0f - sm01((std::fabs(z + 760.0f) - 5.5f) * 0.5f));
-    float canalAlongZ = 1.25f * (1.0f - sm01((std::fabs(x + 1500.0f) - 5.5f) * 0.5f)) * sm01((1400.0f - z) / 100.0f);
-    return std::max({creekSouth, creekWest, creekNorth, canalAlongX, canalAlongZ, 0.0f});
+    // Each channel is 1 on its bed and falls to 0 across its banks.
+    auto profile = [](float offset, float halfWidth, float bank) {
+        return 1.0f - sm01((std::fabs(offset) - halfWidth) / bank);
+    };
+    float creekSouth = 140.0f * std::sin(x / 260.0f) - 150.0f + 40.0f * std::sin(x / 71.0f + 1.0f);
+    float creekWest = 110.0f * std::sin(z / 230.0f + 0.5f) - 1760.0f + 30.0f * std::sin(z / 63.0f);
+    float creekNorth = 90.0f * std::sin(x / 200.0f + 2.0f) + 950.0f;
+    // The two straight canals are dug deeper than the creeks; the one along z
+    // ends south of z = 1400.
+    float canalAlongX = 1.25f * profile(z + 760.0f, 5.5f, 2.0f);
+    float canalAlongZ = 1.25f * profile(x + 1500.0f, 5.5f, 2.0f) * sm01((1400.0f - z) / 100.0f);
+    return std::max({profile(z - creekSouth, 10.0f, 16.0f), profile(x - creekWest, 9.0f, 13.0f),
+                     profile(z - creekNorth, 12.0f, 18.0f), canalAlongX, canalAlongZ, 0.0f});
 }
 
 float wildEdgeFade(float x, float z) {
@@ -210,7 +220,8 @@ float wildEdgeFade(float x, float z) {
     float h = 60.0f;
     for (int dj = -1; dj <= 1; ++dj) {
         for (int di = -1; di <= 1; ++di) {
-            if ((di != 0 || dj != 0) && !wildCell(i + di, j + dj)) h = std::min(h, cellSquareDistance(a, b, i + di, j + dj));
+            if ((di == 0 && dj == 0) || wildCell(i + di, j + dj)) continue;
+            h = std::min(h, cellSquareDistance(a, b, i + di, j + dj));
         }
     }
     return sm01(h / 60.0f);
@@ -219,7 +230,9 @@ float wildEdgeFade(float x, float z) {
 float channelDistance(float x, float z) {
     Vec2 p{x, z};
     float best = 1e9f;
-    for (size_t i = 0; i + 1 < westChannel.size(); ++i) best = std::min(best, segmentDistance(p, westChannel[i], westChannel[i + 1]));
+    for (size_t i = 0; i + 1 < westChannel.size(); ++i) {
+        best = std::min(best, segmentDistance(p, westChannel[i], westChannel[i + 1]));
+    }
     return best;
 }
 
