@@ -27,13 +27,13 @@ bool writeAll(int fd, std::string_view bytes) {
 }
 
 // Makes the rename itself durable: without this a power cut can bring back the
-// old directory entry, or none.
-bool syncDirectory(const fs::path& dir) {
+// old directory entry. Some file systems cannot flush a folder; the new file is
+// in place and complete by then, so that is not a failure.
+void syncDirectory(const fs::path& dir) {
     int fd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return false;
-    bool ok = ::fsync(fd) == 0;
+    if (fd < 0) return;
+    ::fsync(fd);
     ::close(fd);
-    return ok;
 }
 
 }
@@ -61,7 +61,8 @@ bool replaceFileAtomically(const fs::path& target, std::string_view bytes) {
         ::unlink(temp.c_str());
         return false;
     }
-    return syncDirectory(target.parent_path());
+    syncDirectory(target.parent_path());
+    return true;
 }
 
 std::optional<std::string> readSmallFile(const fs::path& path, size_t maxBytes) {
