@@ -1,5 +1,6 @@
 #include <cstdio>
 #include <filesystem>
+#include <iostream>
 #include <string_view>
 
 #include "app/app.h"
@@ -9,6 +10,7 @@
 #include "app/window.h"
 #include "platform/paths.h"
 #include "render/gl.h"
+#include "world/scene_project.h"
 
 namespace dv {
 
@@ -55,6 +57,9 @@ void printContextFacts() {
 
 int appMain(int argc, const char* const* argv) {
     if (runStandaloneForm(argc, argv)) return 0;
+    // Checks a scene project without a window, settings or sound.
+    if (argc == 3 && std::string_view(argv[1]) == "--validate-project")
+        return validateProjectCommand(argv[2], std::cout);
     Options options = parseOptions(argc, argv);
 
     // The player's settings; the command line's preset and scale take their
