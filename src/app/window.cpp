@@ -85,11 +85,13 @@ AppWindow::~AppWindow() {
 WindowPlacement fitWindowToWorkArea(int width, int height, int workX, int workY, int workWidth,
                                     int workHeight) {
     WindowPlacement p{width, height, false, 0, 0};
-    if (workWidth <= 80 || workHeight <= 80) return p;
-    // Room for the window frame and the task bar.
-    double scale = std::min({1.0, (workWidth - 36.0) / width, (workHeight - 56.0) / height});
-    p.width = std::max(1, int(std::floor(scale * width)));
-    p.height = std::max(1, int(std::floor(scale * height)));
+    if (workWidth <= 0 || workHeight <= 0) return p;
+    // Room for the window frame and the task bar, on any work area of sensible size.
+    if (workWidth > 80 && workHeight > 80) {
+        double scale = std::min({1.0, (workWidth - 36.0) / width, (workHeight - 56.0) / height});
+        p.width = std::max(1, int(std::floor(scale * width)));
+        p.height = std::max(1, int(std::floor(scale * height)));
+    }
     p.centre = true;
     p.x = (workWidth - p.width) / 2 + workX;
     p.y = (workHeight - p.height) / 2 + workY;

@@ -31,7 +31,8 @@ struct AppWindow {
 void createWindow(AppWindow& w, const Options& options);
 
 // The window size that fits a work area (x, y, width, height) when windowed,
-// and where it then goes. Without a usable work area the request is kept.
+// and where it then goes: centred in any work area of positive size, shrunk
+// only into one larger than 80 × 80 pixels.
 struct WindowPlacement {
     int width = 0;
     int height = 0;

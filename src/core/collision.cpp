@@ -23,6 +23,8 @@ float signOf(float v) { return v < 0 ? -1.0f : 1.0f; }
 
 Vec2 groundXZ(Vec3 v) { return {v.x, v.z}; }
 
+bool isFinite(Vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+
 }
 
 bool StaticWorld::overlapsCapsule(Vec3 p, float r, float h, bool edgeBlocks) const {
@@ -42,9 +44,10 @@ bool StaticWorld::overlapsCapsule(Vec3 p, float r, float h, bool edgeBlocks) con
 }
 
 float StaticWorld::firstBlockedFraction(Vec3 from, Vec3 to, float r, float h, bool edgeBlocks) const {
+    // A move from or toward a point that is not finite cannot be made at all.
+    if (!isFinite(from) || !isFinite(to)) return 0.0f;
+    // The length of a huge move may overflow; stepCount caps it then.
     float length = distance(from, to);
-    // A move toward a point that is not finite cannot be made at all.
-    if (!std::isfinite(length)) return 0.0f;
     float step = std::fmax(0.35f * r, minCapsuleStep);
     int n = stepCount(length, step, maxCapsuleSteps);
     for (int k = 1; k <= n; ++k) {

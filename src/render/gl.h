@@ -25,7 +25,8 @@ struct GlFunctions {
 extern GlFunctions gl;
 
 // Looks up one entry point by its full name ("glClear"); glfwGetProcAddress fits.
-using GlProcLookup = void (*(*)(const char* name))();
+using GlProc = void (*)();
+using GlProcLookup = GlProc (*)(const char* name);
 
 // Fills `gl` through the lookup. Returns the number of entry points the driver
 // did not provide (0 on success); `firstMissing` then names the first of them.

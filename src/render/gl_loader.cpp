@@ -8,14 +8,14 @@ namespace {
 
 struct GlEntry {
     const char* name;
-    void (**slot)();
+    GlProc* slot;
 };
 
 // The address of every entry of the table, paired with its name, so that the
 // loader is one loop instead of 653 assignments.
 template <typename T>
-void (**asSlot(T* member))() {
-    return reinterpret_cast<void (**)()>(member);
+GlProc* asSlot(T* entry) {
+    return reinterpret_cast<GlProc*>(entry);
 }
 
 }

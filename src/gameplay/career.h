@@ -1,0 +1,84 @@
+#pragma once
+// The career: money, progress flags, supplies and the running mission. Only
+// the saved fields survive a run; everything else starts fresh.
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "core/math.h"
+
+namespace dv {
+
+constexpr int lootSpotCount = 6;
+constexpr int potionCount = 6;
+constexpr int cargoKindCount = 3;
+
+// Bits of Career::supplies.
+enum Supply : uint32_t {
+    GrapplingHook = 1,
+    MysteriousKeycard = 2,
+    SoldierUniform = 4,
+    SupplySmg = 8,
+    SupplyShotgun = 16,
+};
+
+struct DialogueLine {
+    uint8_t speaker = 0; // 0..5
+    const char* textPt = "";
+    const char* textEn = "";
+};
+
+// Story lines on screen; no dialogue is lines null.
+struct DialogueState {
+    const std::vector<DialogueLine>* lines = nullptr;
+    int32_t index = 0;    // line on screen
+    float lineTime = 0;   // s the line has shown
+    uint8_t holdsClock = 0; // the mission clock stands still meanwhile
+};
+
+// The route of the running mission; empty draws no route.
+struct MissionRoute {
+    std::vector<Vec2> points;     // map plane (x, z)
+    std::vector<size_t> stageEnds; // per checkpoint: index of the point ending that stage
+};
+
+struct Career {
+    uint8_t enabled = 0;
+    int32_t money = 500;
+    std::vector<uint8_t> missionsDone;
+    std::vector<uint8_t> shellsFound;
+    std::vector<uint8_t> sightsSeen;
+    std::array<uint8_t, lootSpotCount> lootTaken{};
+    uint32_t supplies = 0;
+    std::array<int32_t, 4> ammo = {0, 60, 0, 0};
+    std::array<int32_t, cargoKindCount> cargo{}; // sale value by kind: gold, goods, contraband
+    std::array<int32_t, potionCount> potions{};
+    float lootHold = 0;
+    int32_t lootSpot = -1;
+    int32_t activeMission = -1;
+    int32_t stage = 0;
+    MissionRoute route;
+    float timeLeft = 0;
+    float startHold = 0;
+    float outOfVehicle = 0;
+    uint8_t camerasDisabled = 0;
+    uint8_t undetected = 1;
+    int32_t escapeRoute = 0;      // 0 not chosen, 1 by jet, 2 by sea
+    int32_t packValueSecured = 0;
+    uint8_t resultCode = 0;
+    float resultTime = 0;
+    DialogueState dialogue;
+    int32_t burningTruck = -1;
+    int32_t resultAmount = 0;
+    int32_t resultIndex = -1;
+    uint8_t dirty = 0;
+    int32_t lastDeaths = 0;
+    int32_t lastArrests = 0;
+    float lastClock = 0;
+    std::array<uint8_t, lootSpotCount> packItems{};
+
+    bool isDialogueActive() const;
+};
+
+}

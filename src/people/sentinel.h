@@ -1,0 +1,65 @@
+#pragma once
+// Security of the military island: guard posts, searchlights, missiles and the
+// interceptors' lock.
+#include <array>
+#include <cstdint>
+
+#include "core/math.h"
+
+namespace dv {
+
+constexpr int missileSlotCount = 8;
+constexpr int guardPostCount = 45;
+constexpr int32_t startingJetMissiles = 8;
+
+enum class SamTargetKind : int32_t { None = 0, Aircraft, PoliceUnit, PilotedAircraft };
+
+struct SamTarget {
+    SamTargetKind kind = SamTargetKind::None;
+    int32_t index = -1;
+};
+
+struct Missile {
+    Vec3 position;
+    Vec3 previousPosition;
+    Vec3 velocity;
+    SamTarget target;
+    float life = 0;        // s; the slot is free at 0 or below
+    float turnRate = 0;    // 1/s
+    uint8_t hostile = 0;   // fired at the player
+    float blastRadius = 0; // m; 0 for missiles
+};
+
+struct GuardInvestigation {
+    Vec3 point;
+    float until = 0; // world time
+};
+
+struct SentinelBase {
+    std::array<Missile, missileSlotCount> missileSlots{};
+    std::array<int32_t, guardPostCount> guardSerials{}; // 0 = unmanned
+    std::array<GuardInvestigation, guardPostCount> investigations{};
+    SamTarget lockTarget;
+    float scrambleTimer = 0;
+    float enemyLock = 0;
+    float lockLevel = 0;
+    float reloadTimer = 0;
+    float interceptorCooldown = 0;
+    float scanTimer = 0;
+    float alarmTimer = 0;
+    float noiseTimer = 0;
+    float noiseRadius = 0;
+    float searchlightAlert = 0;
+    Vec3 noisePoint;
+    Vec3 alarmPosition;
+    float chaseUntil = 0;
+    float investigateUntil = 0;
+    int32_t missilesLeft = startingJetMissiles;
+    uint8_t lockMode = 1;
+    uint8_t inRegion = 0;
+    uint8_t scrambled = 0;
+    uint8_t missileInbound = 0;
+    uint8_t twinCannon = 0;
+};
+
+}

@@ -1,0 +1,144 @@
+// The window and its context, under the virtual X server the tests run in.
+#include <gtest/gtest.h>
+
+#define GLFW_INCLUDE_NONE
+#include <GLFW/glfw3.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <span>
+#include <string>
+
+#include "app/options.h"
+#include "app/window.h"
+#include "platform/resources.h"
+#include "render/gl.h"
+#include "support/process.h"
+
+namespace {
+
+bool haveDisplay() {
+    const char* d = std::getenv("DISPLAY");
+    return d && d[0];
+}
+
+dv::Options smallWindow(bool hidden) {
+    dv::Options o;
+    o.width = 640;
+    o.height = 360;
+    o.hidden = hidden;
+    o.vsync = false;
+    return o;
+}
+
+}
+
+TEST(Window, CoreContextClearsAndReadsBackAPixel) {
+    if (!haveDisplay()) GTEST_SKIP() << "needs an X display";
+    dv::AppWindow w;
+    dv::createWindow(w, smallWindow(true));
+    ASSERT_NE(w.window, nullptr);
+
+    dv::GlVersion v = dv::currentGlVersion();
+    EXPECT_TRUE(v.major > 4 || (v.major == 4 && v.minor >= 5)) << v.major << "." << v.minor;
+    GLint profile = 0;
+    dv::gl.GetIntegerv(GL_CONTEXT_PROFILE_MASK, &profile);
+    EXPECT_TRUE(profile & GL_CONTEXT_CORE_PROFILE_BIT);
+    // A 4.5 entry point that only direct state access has.
+    EXPECT_NE(dv::gl.CreateFramebuffers, nullptr);
+
+    int fbWidth = 0, fbHeight = 0;
+    glfwGetFramebufferSize(w.window, &fbWidth, &fbHeight);
+    EXPECT_EQ(fbWidth, 640);
+    EXPECT_EQ(fbHeight, 360);
+
+    dv::gl.ClearColor(0.2f, 0.4f, 0.8f, 1.0f);
+    dv::gl.Clear(GL_COLOR_BUFFER_BIT);
+    unsigned char pixel[4] = {};
+    dv::gl.ReadPixels(320, 180, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
+    EXPECT_NEAR(pixel[0], 51, 2);
+    EXPECT_NEAR(pixel[1], 102, 2);
+    EXPECT_NEAR(pixel[2], 204, 2);
+    EXPECT_EQ(dv::gl.GetError(), GLenum(GL_NO_ERROR));
+}
+
+TEST(Window, FullscreenSwitchAndBack) {
+    if (!haveDisplay()) GTEST_SKIP() << "needs an X display";
+    dv::AppWindow w;
+    dv::Options o = smallWindow(false);
+    o.benchmarkFrames = 1;  // keeps the exact size and leaves the cursor alone
+    dv::createWindow(w, o);
+    EXPECT_FALSE(dv::isFullscreen(w));
+    int x = 0, y = 0;
+    glfwGetWindowPos(w.window, &x, &y);
+
+    ASSERT_TRUE(dv::toggleFullscreen(w, false));
+    EXPECT_TRUE(dv::isFullscreen(w));
+    EXPECT_TRUE(w.hasWindowedRect);
+    EXPECT_EQ(w.windowedWidth, 640);
+    EXPECT_EQ(w.windowedHeight, 360);
+
+    ASSERT_TRUE(dv::toggleFullscreen(w, false));
+    EXPECT_FALSE(dv::isFullscreen(w));
+    int width = 0, height = 0;
+    glfwGetWindowSize(w.window, &width, &height);
+    EXPECT_EQ(width, 640);
+    EXPECT_EQ(height, 360);
+}
+
+TEST(Window, ProgramPrintsTheContextFacts) {
+    if (!haveDisplay()) GTEST_SKIP() << "needs an X display";
+    dvtest::ProcessResult r = dvtest::runEngine({"--hidden", "--width", "640", "--height", "360"});
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.out.rfind("GPU: ", 0), 0u) << r.out;
+    EXPECT_NE(r.out.find(" / "), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("\nOpenGL: 4."), std::string::npos) << r.out;
+}
+
+TEST(Window, WithoutADisplayTheStartFailsCleanly) {
+    dvtest::ProcessResult r = dvtest::runEngine({"--hidden"}, {"DISPLAY=", "WAYLAND_DISPLAY="});
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_NE(r.err.find("Dorvik Engine: glfwInit failed\n"), std::string::npos) << r.err;
+}
+
+TEST(Window, FitsTheWorkArea) {
+    // 1920 × 1080 on a 1920 × 1040 work area: scale 984 / 1080.
+    dv::WindowPlacement p = dv::fitWindowToWorkArea(1920, 1080, 0, 40, 1920, 1040);
+    EXPECT_EQ(p.width, 1749);
+    EXPECT_EQ(p.height, 984);
+    EXPECT_TRUE(p.centre);
+    EXPECT_EQ(p.x, (1920 - 1749) / 2);
+    EXPECT_EQ(p.y, (1040 - 984) / 2 + 40);
+
+    // A window that fits keeps its size; a tiny or absent work area changes nothing.
+    p = dv::fitWindowToWorkArea(1280, 720, 0, 0, 1920, 1080);
+    EXPECT_EQ(p.width, 1280);
+    EXPECT_EQ(p.height, 720);
+    p = dv::fitWindowToWorkArea(1920, 1080, 0, 0, 80, 80);
+    EXPECT_EQ(p.width, 1920);
+    EXPECT_TRUE(p.centre);
+    p = dv::fitWindowToWorkArea(1920, 1080, 0, 0, 0, 0);
+    EXPECT_EQ(p.width, 1920);
+    EXPECT_FALSE(p.centre);
+}
+
+TEST(Window, IconImagesAreBuiltIn) {
+    std::span<const unsigned char> icon = dv::builtinResource("icon.rgba");
+    size_t at = 0;
+    int images = 0;
+    while (at + 8 <= icon.size()) {
+        uint32_t size[2];
+        std::memcpy(size, icon.data() + at, 8);
+        EXPECT_EQ(size[0], size[1]);
+        at += 8 + size_t(size[0]) * size[1] * 4;
+        ++images;
+    }
+    EXPECT_EQ(at, icon.size());
+    EXPECT_GE(images, 2);
+    // Opaque in the middle, see-through in the rounded corner.
+    uint32_t side = 0;
+    std::memcpy(&side, icon.data(), 4);
+    const unsigned char* pixels = icon.data() + 8;
+    EXPECT_EQ(pixels[((side / 2) * side + side / 2) * 4 + 3], 255);
+    EXPECT_EQ(pixels[3], 0);
+}
