@@ -9,14 +9,6 @@
 
 namespace dv {
 
-// Statistics of one frame, for the benchmark report.
-struct RenderStats {
-    int visibleCells = 0;     // Cells that passed the main-pass frustum test
-    int mainInstances = 0;    // Instances drawn in the main pass
-    int shadowInstances = 0;  // Instances drawn in the shadow passes, all cascades
-    double sceneBuildMs = 0;  // Building and bucketing the moving instances
-};
-
 // What a frame draws: the static world, this frame's moving instances and
 // the two poses the lighting follows. `game` feeds the effect passes and the
 // HUD; a frame of a bare world leaves it null.

@@ -147,6 +147,17 @@ GLuint makeSurfaceArray();
 
 namespace dv {
 
+// Statistics of one frame, for the benchmark report.
+struct RenderStats {
+    int visibleCells = 0;     // Cells that passed the main-pass frustum test
+    int mainInstances = 0;    // Instances drawn in the main pass
+    int shadowInstances = 0;  // Instances drawn in the shadow passes, all cascades
+    double sceneBuildMs = 0;  // Building and bucketing the moving instances
+};
+
+// The whole 3D frame into the window (and the HUD when the frame asks for it
+// in the scene); statistics for the benchmark report.
+RenderStats renderScene(Renderer& r, Game& game, const CameraView& camera, const FrameInfo& frame);
 // The HUD over the finished frame (also drawn by the frame itself when the
 // frame asks for the HUD in the scene), and the menu page.
 void drawHudOverlay(Renderer& r, const Game& game, const FrameInfo& frame);
