@@ -1,0 +1,7 @@
+#version 450 core
+in vec4 vColor;
+out vec4 fragColor;
+
+void main() {
+    fragColor = vColor;
+}

@@ -1,0 +1,91 @@
+#version 450 core
+// Edge anti-aliasing of the tonemapped image; the linear filter of the source
+// also scales it to the window.
+in vec2 uv;
+
+uniform vec2 viewport;
+
+layout(binding = 0) uniform sampler2D image;
+
+out vec4 fragColor;
+
+float lumaAt(vec2 at) {
+    return dot(texture(image, at).rgb, vec3(0.299, 0.587, 0.114));
+}
+
+void main() {
+    vec2 px = 1.0 / viewport;
+    vec3 centre = texture(image, uv).rgb;
+    float M = dot(centre, vec3(0.299, 0.587, 0.114));
+    float N = lumaAt(uv + vec2(0.0, px.y));
+    float S = lumaAt(uv - vec2(0.0, px.y));
+    float E = lumaAt(uv + vec2(px.x, 0.0));
+    float W = lumaAt(uv - vec2(px.x, 0.0));
+    float lo = min(M, min(min(N, S), min(E, W)));
+    float hi = max(M, max(max(N, S), max(E, W)));
+    float range = hi - lo;
+    if (range < max(0.0312, 0.125 * hi)) {
+        fragColor = vec4(centre, 1.0);
+        return;
+    }
+    float NW = lumaAt(uv + vec2(-px.x, px.y));
+    float NE = lumaAt(uv + vec2(px.x, px.y));
+    float SW = lumaAt(uv + vec2(-px.x, -px.y));
+    float SE = lumaAt(uv + vec2(px.x, -px.y));
+    float edgeH = abs(NW + NE - 2.0 * N) + 2.0 * abs(W + E - 2.0 * M) + abs(SW + SE - 2.0 * S);
+    float edgeV = abs(NW + SW - 2.0 * W) + 2.0 * abs(N + S - 2.0 * M) + abs(NE + SE - 2.0 * E);
+    bool horizontal = edgeH >= edgeV;
+
+    // Across the edge: the side with the larger gradient wins, the negative on a tie.
+    float negative = horizontal ? S : W;
+    float positive = horizontal ? N : E;
+    float gradNeg = abs(negative - M);
+    float gradPos = abs(positive - M);
+    float stepLength = horizontal ? px.y : px.x;
+    float localAvg;
+    if (gradNeg >= gradPos) {
+        stepLength = -stepLength;
+        localAvg = 0.5 * (M + negative);
+    } else {
+        localAvg = 0.5 * (M + positive);
+    }
+    float threshold = 0.25 * max(gradNeg, gradPos);
+    vec2 across = horizontal ? vec2(0.0, stepLength) : vec2(stepLength, 0.0);
+    vec2 along = horizontal ? vec2(px.x, 0.0) : vec2(0.0, px.y);
+    vec2 start = uv + 0.5 * across;
+
+    // Walk along the edge both ways until the luma leaves the edge's average.
+    const float steps[10] = float[10](1.0, 1.0, 1.0, 1.5, 2.0, 2.0, 2.0, 4.0, 8.0, 8.0);
+    vec2 p1 = start - along;
+    vec2 p2 = start + along;
+    float end1 = lumaAt(p1) - localAvg;
+    float end2 = lumaAt(p2) - localAvg;
+    bool done1 = abs(end1) >= threshold;
+    bool done2 = abs(end2) >= threshold;
+    for (int i = 1; i < 10 && !(done1 && done2); ++i) {
+        if (!done1) {
+            p1 -= along * steps[i];
+            end1 = lumaAt(p1) - localAvg;
+            done1 = abs(end1) >= threshold;
+        }
+        if (!done2) {
+            p2 += along * steps[i];
+            end2 = lumaAt(p2) - localAvg;
+            done2 = abs(end2) >= threshold;
+        }
+    }
+    float dist1 = horizontal ? uv.x - p1.x : uv.y - p1.y;
+    float dist2 = horizontal ? p2.x - uv.x : p2.y - uv.y;
+    bool nearerIsFirst = dist1 < dist2;
+    float nearest = min(dist1, dist2);
+    float endLuma = nearerIsFirst ? end1 : end2;
+    bool centreBelow = M - localAvg < 0.0;
+    float offset = ((endLuma < 0.0) != centreBelow) ? 0.5 - nearest / (dist1 + dist2) : 0.0;
+
+    float s = clamp(abs((2.0 * (N + S + E + W) + NW + NE + SW + SE) / 12.0 - M) / range, 0.0, 1.0);
+    s = (3.0 - 2.0 * s) * s * s;
+    offset = max(offset, 0.75 * s * s);
+
+    vec2 at = uv + (horizontal ? vec2(0.0, offset * stepLength) : vec2(offset * stepLength, 0.0));
+    fragColor = vec4(texture(image, at).rgb, 1.0);
+}

@@ -1,0 +1,49 @@
+#version 450 core
+// Lit instances and terrain chunks of the main pass.
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec4 aModel0;
+layout(location = 3) in vec4 aModel1;
+layout(location = 4) in vec4 aModel2;
+layout(location = 5) in vec4 aModel3;
+layout(location = 6) in vec4 aTint;
+layout(location = 7) in vec3 aColor;
+
+uniform mat4 vp;
+uniform mat4 view;
+uniform float sceneTime;
+uniform float rainAmount;
+
+#include "vegetation.glsl"
+
+out vec3 vWorld;
+out float vViewDepth;
+out vec3 vMeshNormal;
+out vec3 vObjectPos;
+out vec2 vChip;
+out vec3 vColor;
+out vec3 vNormal;
+flat out vec4 vTint;
+
+void main() {
+    mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
+    vec4 p = model * vec4(aPos, 1.0);
+    p.xyz = plantWind(p.xyz, aModel3.xyz, aPos.y, aTint.a, sceneTime, rainAmount);
+    gl_Position = vp * p;
+    vWorld = p.xyz;
+    vViewDepth = -(view * p).z;
+    vMeshNormal = aNormal;
+    vec3 axisLength = vec3(length(aModel0.xyz), length(aModel1.xyz), length(aModel2.xyz));
+    vObjectPos = aPos * axisLength;
+    vChip = aPos.xy;
+    vColor = aColor;
+    vTint = aTint;
+    mat3 basis = mat3(model);
+    vec3 n = aNormal;
+    // Bevel normals are not axis-aligned: undo the non-uniform scale so that
+    // they stay perpendicular to the stretched surface.
+    if (abs(n.x) + abs(n.y) + abs(n.z) > 1.0001) {
+        n /= max(axisLength * axisLength, vec3(1e-10));
+    }
+    vNormal = normalize(basis * n);
+}

@@ -1,0 +1,302 @@
+// One 3D frame: moving instances, shadow cascades, the main pass, sky,
+// effects and post-processing.
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+
+#include "render/render_passes.h"
+
+namespace dv {
+
+namespace {
+
+// Cascade slices in metres from the eye; each starts a little before the
+// previous one ends so that the two can blend.
+constexpr float cascadeNear[shadowCascadeCount] = {0.16f, 34.0f * 0.79f, 106.0f * 0.79f};
+constexpr float cascadeFar[shadowCascadeCount] = {34.0f, 106.0f, 244.0f};
+constexpr Vec3 hangarRoof{-201.0f, 12.0f, 1707.0f}; // Hangar floor centre x, z and roof height
+
+float squaredDistanceToBox(Vec3 p, Vec3 lo, Vec3 hi) {
+    float dx = std::max({lo.x - p.x, 0.0f, p.x - hi.x});
+    float dy = std::max({lo.y - p.y, 0.0f, p.y - hi.y});
+    float dz = std::max({lo.z - p.z, 0.0f, p.z - hi.z});
+    return dx * dx + dy * dy + dz * dz;
+}
+
+// A cell that nothing was built into has no bounds and nothing to draw.
+bool cellVisible(const WorldCell& cell, const FrustumPlanes& planes) {
+    return hasBounds(cell) && boxVisible(planes, cell.boundsMin, cell.boundsMax);
+}
+
+void addPassInstances(Renderer& r, const InstanceList& list) {
+    for (const Instance& instance : list) addPassInstance(r, instance);
+}
+
+void addProjectObjects(Renderer& r, const StaticWorld& world, const FrustumPlanes& planes) {
+    for (const ProjectObject& object : world.projectObjects)
+        if (object.visible && boxVisible(planes, object.box.min, object.box.max))
+            r.passInstances.push_back(object.instance);
+}
+
+void setMatrix(const ShaderProgram& p, int location, const Mat4& m, int count = 1) {
+    gl.ProgramUniformMatrix4fv(GLuint(p.program), location, count, GL_FALSE, m.m);
+}
+void setVec3(const ShaderProgram& p, int location, Vec3 v) {
+    gl.ProgramUniform3f(GLuint(p.program), location, v.x, v.y, v.z);
+}
+void setFloat(const ShaderProgram& p, int location, float v) {
+    gl.ProgramUniform1f(GLuint(p.program), location, v);
+}
+
+void bucketDynamicInstances(Renderer& r, const InstanceList& list) {
+    for (InstanceList& batch : r.dynamicBatches) batch.clear();
+    for (const Instance& instance : list)
+        if (instance.meshSlot < meshSlotCount) r.dynamicBatches[instance.meshSlot].push_back(instance);
+}
+
+void clearShadowLayers(Renderer& r) {
+    const float one = 1.0f;
+    for (int i = 0; i < shadowCascadeCount; ++i) {
+        gl.NamedFramebufferTextureLayer(r.shadowFramebuffer, GL_DEPTH_ATTACHMENT, r.shadowTexture, 0, i);
+        gl.ClearNamedFramebufferfv(r.shadowFramebuffer, GL_DEPTH, 0, &one);
+    }
+}
+
+void shadowPass(Renderer& r, const SceneSource& source, const CameraView& camera, float aspect, Vec3 sun,
+                const FrameInfo& frame, std::array<Mat4, shadowCascadeCount>& lightVP, RenderStats& stats) {
+    const ShaderProgram& depth = r.programs[programDepth];
+    gl.BindFramebuffer(GL_FRAMEBUFFER, r.shadowFramebuffer);
+    gl.Viewport(0, 0, r.shadowSize, r.shadowSize);
+    gl.UseProgram(GLuint(depth.program));
+    setFloat(depth, depth.sceneTime, r.sceneTime);
+    setFloat(depth, depth.rainAmount, frame.rain);
+    gl.Enable(GL_POLYGON_OFFSET_FILL);
+    gl.PolygonOffset(1.3f, 1.4f);
+    const float one = 1.0f;
+    for (int i = 0; i < shadowCascadeCount; ++i) {
+        lightVP[i] = cascadeLightMatrix(camera, aspect, sun, cascadeNear[i], cascadeFar[i], r.shadowSize);
+        FrustumPlanes planes = extractFrustumPlanes(lightVP[i]);
+        r.passInstances.clear();
+        if (source.world) {
+            for (const WorldCell& cell : source.world->cells) {
+                if (!cellVisible(cell, planes)) continue;
+                // Paving and asphalt lie flat and cast no shadow.
+                for (const Instance& instance : cell.staticInstances) {
+                    int code = int(instance.tint.w);
+                    if (code != 0 && code != 1) addPassInstance(r, instance);
+                }
+                float d = std::sqrt(squaredDistanceToBox(camera.eye, cell.boundsMin, cell.boundsMax));
+                if (i < 2 && d < 105.0f)
+                    addPassInstances(r, cell.nearVegetation);
+                else if (d < 264.0f)
+                    addPassInstances(r, cell.farVegetation);
+            }
+            addProjectObjects(r, *source.world, planes);
+        }
+        gl.NamedFramebufferTextureLayer(r.shadowFramebuffer, GL_DEPTH_ATTACHMENT, r.shadowTexture, 0, i);
+        gl.ClearNamedFramebufferfv(r.shadowFramebuffer, GL_DEPTH, 0, &one);
+        gl.UseProgram(GLuint(depth.program));
+        setMatrix(depth, depth.light, lightVP[i]);
+        stats.shadowInstances += drawInstanceBatches(r);
+        drawWorldChunks(r, planes, camera.eye, true);
+    }
+    gl.Disable(GL_POLYGON_OFFSET_FILL);
+}
+
+// Squared distances of the level-of-detail rules, scaled by the profile.
+struct DetailReach {
+    float detail, smallPlants, smallPlantEye, nearTrees, farTrees;
+};
+
+void collectMainPass(Renderer& r, const StaticWorld& world, const FrustumPlanes& planes, Vec3 eye, Vec3 lookAhead,
+                     RenderStats& stats) {
+    float s = r.profile.detailScale;
+    auto sq = [](float v) { return v * v; };
+    DetailReach reach{sq(130.0f * s), sq(52.0f * s), sq(65.0f * s), sq(170.0f * s), sq(650.0f * s)};
+    r.visibleCells.clear();
+    for (const WorldCell& cell : world.cells)
+        if (cellVisible(cell, planes))
+            r.visibleCells.push_back({squaredDistanceToBox(eye, cell.boundsMin, cell.boundsMax), &cell});
+    std::sort(r.visibleCells.begin(), r.visibleCells.end(),
+              [](const auto& a, const auto& b) { return a.first < b.first; });
+    stats.visibleCells = int(r.visibleCells.size());
+    for (const auto& [D, cell] : r.visibleCells) {
+        // The look-ahead point lets a fast vehicle see near detail before it arrives.
+        float m = std::min(D, squaredDistanceToBox(lookAhead, cell->boundsMin, cell->boundsMax));
+        addPassInstances(r, cell->staticInstances);
+        if (m < reach.detail) addPassInstances(r, cell->detailInstances);
+        if (m < reach.smallPlants) {
+            for (const Instance& plant : cell->smallPlants) {
+                Vec3 p{plant.model[12], plant.model[13], plant.model[14]};
+                if (dot(p - eye, p - eye) < reach.smallPlantEye) addPassInstance(r, plant);
+            }
+        }
+        if (m < reach.nearTrees)
+            addPassInstances(r, cell->nearVegetation);
+        else if (D < reach.farTrees)
+            addPassInstances(r, cell->farVegetation);
+    }
+    addProjectObjects(r, world, planes);
+}
+
+Vec3 lookAheadPoint(const SceneSource& source, const CameraView& camera) {
+    const Transform& t = source.playerTransform;
+    Vec3 delta = (t.position - t.previousPosition) * 40.0f;
+    float length2 = dot(delta, delta);
+    if (length2 > 48.0f * 48.0f) delta = delta * (48.0f / std::sqrt(length2));
+    Vec3 view = camera.target - camera.eye;
+    if (dot(delta, view) < 0.0f) delta = {};
+    return camera.eye + delta;
+}
+
+void mainPass(Renderer& r, const SceneSource& source, const CameraView& camera, const FrameInfo& frame,
+              const Mat4& view, const Mat4& viewProjection, Vec3 sun,
+              const std::array<Mat4, shadowCascadeCount>& lightVP, RenderStats& stats) {
+    const ShaderProgram& scene = r.programs[programScene];
+    gl.BindFramebuffer(GL_FRAMEBUFFER, r.hdrFramebuffer);
+    gl.Viewport(0, 0, r.targetWidth, r.targetHeight);
+    const float one = 1.0f;
+    gl.ClearNamedFramebufferfv(r.hdrFramebuffer, GL_DEPTH, 0, &one);
+    gl.UseProgram(GLuint(scene.program));
+    setMatrix(scene, scene.vp, viewProjection);
+    setMatrix(scene, scene.view, view);
+    setMatrix(scene, scene.light, lightVP[0], shadowCascadeCount);
+    setVec3(scene, scene.eye, camera.eye);
+    setVec3(scene, scene.sun, sun);
+    setFloat(scene, scene.rainAmount, frame.rain);
+    setFloat(scene, scene.sceneTime, r.sceneTime);
+    setVec3(scene, scene.splits, {cascadeFar[0], cascadeFar[1], cascadeFar[2]});
+    setFloat(scene, scene.shadowTexel, 1.0f / float(r.shadowSize));
+    setFloat(scene, scene.farPlane, r.farPlane);
+    bindMaterialArrays(r, scene);
+    gl.ProgramUniform1i(GLuint(scene.program), scene.materials, r.materialLayers > 0 ? 1 : 0);
+
+    // The player's headlight, whatever the player drives.
+    const Transform& car = source.carTransform;
+    float heading = lerpAngle(car.previousHeading, car.heading, frame.alpha);
+    Vec3 dir{std::sin(heading), 0.0f, -std::cos(heading)};
+    Vec3 lamp = lerpTickPosition(car, frame.alpha) + Vec3{0.0f, 0.63f, 0.0f} + dir * 2.18f;
+    setVec3(scene, scene.carLamp, lamp);
+    setVec3(scene, scene.carDir, dir);
+    setVec3(scene, scene.hangar, hangarRoof);
+
+    gl.BindTextureUnit(0, r.shadowTexture);
+    gl.BindTextureUnit(3, r.noiseTexture);
+    gl.BindTextureUnit(4, r.surfaceArray);
+
+    FrustumPlanes planes = extractFrustumPlanes(viewProjection);
+    r.passInstances.clear();
+    if (source.world) collectMainPass(r, *source.world, planes, camera.eye, lookAheadPoint(source, camera), stats);
+    stats.mainInstances = drawInstanceBatches(r);
+}
+
+void skyPass(Renderer& r, const CameraView& camera, const FrameInfo& frame, const Mat4& viewProjection, Vec3 sun) {
+    const ShaderProgram& sky = r.programs[programSky];
+    gl.Disable(GL_CULL_FACE);
+    gl.DepthFunc(GL_LEQUAL);
+    gl.DepthMask(GL_FALSE);
+    gl.UseProgram(GLuint(sky.program));
+    setMatrix(sky, sky.invVP, inverse(viewProjection));
+    setVec3(sky, sky.eye, camera.eye);
+    setVec3(sky, sky.sun, sun);
+    setFloat(sky, sky.rainAmount, frame.rain);
+    gl.BindVertexArray(r.emptyVertexArray);
+    gl.DrawArrays(GL_TRIANGLES, 0, 3);
+    gl.DepthMask(GL_TRUE);
+}
+
+void drawDebugLines(Renderer& r, const FrameInfo& frame, const Mat4& viewProjection) {
+    if (!frame.telemetry || !frame.debugLines) return;
+    r.fxVertices.clear();
+    for (const DebugLine& line : *frame.debugLines) {
+        r.fxVertices.push_back({line.a, line.colour});
+        r.fxVertices.push_back({line.b, line.colour});
+    }
+    drawFxVertices(r, viewProjection, false, GL_LINES);
+}
+
+}
+
+void addPassInstance(Renderer& r, const Instance& instance) {
+    // A slot byte past the table names no mesh: such an instance is dropped.
+    if (instance.meshSlot == 0)
+        r.passInstances.push_back(instance);
+    else if (instance.meshSlot < meshSlotCount)
+        r.staticBatches[instance.meshSlot].push_back(instance);
+}
+
+int drawInstanceBatches(Renderer& r) {
+    std::array<int, meshSlotCount> count{};
+    for (int j = 0; j < meshSlotCount; ++j) count[j] = int(r.dynamicBatches[j].size() + r.staticBatches[j].size());
+    count[0] += int(r.passInstances.size());
+    for (int j = 0; j < meshSlotCount; ++j) {
+        r.passInstances.insert(r.passInstances.end(), r.dynamicBatches[j].begin(), r.dynamicBatches[j].end());
+        r.passInstances.insert(r.passInstances.end(), r.staticBatches[j].begin(), r.staticBatches[j].end());
+        r.staticBatches[j].clear();
+    }
+    if (r.passInstances.empty()) return 0;
+    gl.NamedBufferData(r.instanceBuffer, GLsizeiptr(r.passInstances.size() * sizeof(Instance)),
+                       r.passInstances.data(), GL_STREAM_DRAW);
+    gl.BindVertexArray(r.meshVertexArray);
+    int base = 0;
+    for (int j = 0; j < meshSlotCount; ++j) {
+        const MeshSlot& slot = r.meshSlots[j];
+        if (count[j] > 0 && slot.vertexCount > 0)
+            gl.DrawArraysInstancedBaseInstance(GL_TRIANGLES, GLint(slot.firstVertex), GLsizei(slot.vertexCount),
+                                               count[j], GLuint(base));
+        base += count[j];
+    }
+    return int(r.passInstances.size());
+}
+
+RenderStats renderSceneFrom(Renderer& r, SceneSource& source, const CameraView& camera, const FrameInfo& frame) {
+    RenderStats stats;
+    float scale = r.profile.renderScale;
+    int w = std::max(1, int(float(frame.width) * scale + 0.5f));
+    int h = std::max(1, int(float(frame.height) * scale + 0.5f));
+    resizeRenderTargets(r, w, h);
+    r.farPlane = r.profile.drawDistance;
+    float aspect = float(std::max(frame.width, 1)) / float(std::max(frame.height, 1));
+
+    Mat4 view = viewMatrix(camera.eye, camera.target, camera.up);
+    Mat4 viewProjection = projectionMatrix(camera.fovY, aspect, r.farPlane) * view;
+
+    auto start = std::chrono::steady_clock::now();
+    if (source.game) addFirstPersonArms(source.dynamicInstances, *source.game, camera);
+    bucketDynamicInstances(r, source.dynamicInstances);
+    stats.sceneBuildMs +=
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+
+    Vec3 sun = sunDirection(frame.timeOfDay);
+    std::array<Mat4, shadowCascadeCount> lightVP{Mat4(1.0f), Mat4(1.0f), Mat4(1.0f)};
+
+    gl.Enable(GL_DEPTH_TEST);
+    gl.Enable(GL_CULL_FACE);
+    gl.CullFace(GL_BACK);
+    gl.DepthFunc(GL_LESS);
+    gl.DepthMask(GL_TRUE);
+
+    if (!r.profile.shadows)
+        clearShadowLayers(r);
+    // With the sun this low the scene ignores shadows, so the map is left as it is.
+    else if (sun.y > -0.035f)
+        shadowPass(r, source, camera, aspect, sun, frame, lightVP, stats);
+
+    mainPass(r, source, camera, frame, view, viewProjection, sun, lightVP, stats);
+    r.chunksDrawn = 0;
+    FrustumPlanes planes = extractFrustumPlanes(viewProjection);
+    drawWorldChunks(r, planes, camera.eye, false);
+    if (source.game) drawWater(r, planes, viewProjection, *source.game, camera.eye, frame, sun);
+    skyPass(r, camera, frame, viewProjection, sun);
+    if (source.game) {
+        updateImpactParticles(r, *source.game, frame, camera, viewProjection);
+        drawSplashes(r, *source.game, camera, frame, viewProjection);
+        drawSmokePuffs(r, *source.game, camera, frame, viewProjection);
+    }
+    runPostProcess(r, frame);
+    drawDebugLines(r, frame, viewProjection);
+    r.lastViewProjection = viewProjection;
+    return stats;
+}
+
+}

@@ -1,0 +1,25 @@
+// The frame entry point over the Game.
+#include <chrono>
+
+#include "core/game.h"
+#include "render/render_passes.h"
+#include "scene/scene_drawing.h"
+
+namespace dv {
+
+RenderStats renderScene(Renderer& r, Game& game, const CameraView& camera, const FrameInfo& frame) {
+    SceneSource source;
+    source.world = &game.world;
+    source.game = &game;
+    auto start = std::chrono::steady_clock::now();
+    source.dynamicInstances = buildDynamicInstances(game, frame.alpha, camera.firstPerson != 0);
+    double buildMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    if (const Transform* car = game.entities.transform(game.entities.playerVehicleId)) source.carTransform = *car;
+    if (const Transform* player = game.playerTransform()) source.playerTransform = *player;
+    RenderStats stats = renderSceneFrom(r, source, camera, frame);
+    stats.sceneBuildMs += buildMs;
+    if (frame.hudInScene) drawHudOverlay(r, game, frame);
+    return stats;
+}
+
+}

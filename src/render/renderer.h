@@ -1,0 +1,167 @@
+#pragma once
+// The renderer: the one owner of every OpenGL object of the game, and the
+// frame entry points. Created once after the window and its context exist,
+// destroyed before the window; every call happens on the main thread.
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/math.h"
+#include "core/world_grid.h"
+#include "render/camera_view.h"
+#include "render/frame_info.h"
+#include "render/gl.h"
+#include "render/graphics_profile.h"
+#include "render/shader_library.h"
+#include "ui/ui_batch.h"
+
+namespace dv {
+
+struct Game;
+struct MenuState;
+
+// The vertex of every mesh; a GPU format.
+struct MeshVertex {
+    Vec3 position; // Metres, mesh-local
+    Vec3 normal;
+    Vec3 color;    // Linear RGB; read only under a negative-red tint
+};
+static_assert(sizeof(MeshVertex) == 36, "uploaded as is");
+
+// The range of one mesh inside the mesh vertex buffer; a count of 0 draws nothing.
+struct MeshSlot {
+    uint32_t firstVertex = 0;
+    uint32_t vertexCount = 0;
+};
+constexpr int meshSlotCount = 242;
+constexpr int proceduralMeshCount = 10;
+
+// Vertex of every line and particle drawn with the fx program.
+struct FxVertex {
+    Vec3 position;
+    Vec4 rgba;
+};
+static_assert(sizeof(FxVertex) == 28, "uploaded as is");
+
+struct ImpactParticle {
+    Vec3 position;
+    Vec3 velocity;
+    float life = 0.0f;        // Seconds left; 0 = dead
+    float initialLife = 1.0f;
+    uint8_t cool = 0;         // Blue-white instead of orange
+};
+
+constexpr int shadowCascadeCount = 3;
+
+class Renderer {
+public:
+    // Builds the eight programs first (a shader error escapes), then every
+    // other object. The render targets follow on the first frame.
+    Renderer(std::filesystem::path shaderDirectory, int shadowSize);
+    ~Renderer();
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
+
+    std::filesystem::path shaderDirectory;
+    std::array<ShaderProgram, programCount> programs;
+    std::vector<int64_t> shaderFileTimes;
+    std::string statusText;
+    int shadowSize = 0;
+
+    GLuint meshVertexArray = 0, meshVertexBuffer = 0, instanceBuffer = 0;
+    GLuint emptyVertexArray = 0;
+    GLuint uiVertexArray = 0, uiVertexBuffer = 0;
+    GLuint shadowTexture = 0, shadowFramebuffer = 0;
+    GLuint fxVertexArray = 0, fxVertexBuffer = 0;
+    GLuint hdrFramebuffer = 0, hdrColor = 0, hdrDepth = 0;
+    std::array<GLuint, 2> bloomFramebuffers{}, bloomTextures{};
+    GLuint sceneColorCopy = 0, sceneDepthCopy = 0;
+    GLuint ldrFramebuffer = 0, ldrColor = 0;
+    GLuint materialColorArray = 0, materialNormalArray = 0;
+    std::array<Vec3, 8> materialMean{};
+    int materialLayers = 0;
+
+    GraphicsProfile profile;
+    float farPlane = 900.0f; // Metres
+    GLuint waterVertexArray = 0, waterVertexBuffer = 0, waterIndexBuffer = 0;
+    int targetWidth = 0, targetHeight = 0; // A width of 0 forces re-creation
+
+    InstanceList passInstances;
+    std::vector<std::pair<float, const WorldCell*>> visibleCells;
+    std::array<MeshSlot, meshSlotCount> meshSlots{};
+    std::array<InstanceList, meshSlotCount> dynamicBatches;
+    std::array<InstanceList, meshSlotCount> staticBatches;
+    GLuint noiseTexture = 0, surfaceArray = 0;
+    std::vector<FxVertex> fxVertices;
+
+    std::array<ImpactParticle, 96> impactParticles{};
+    uint64_t particleCounter = 0;
+    int lastImpactSerial = 0;
+    float sceneTime = 0.0f;      // Seconds of animation time
+    float impactFlash = 0.0f;    // 0..1
+    float shockwaveTimer = 0.0f; // Seconds
+    float lastWorldClock = 0.0f;
+
+    UiBatch ui;
+    UiBatch* uiTarget = &ui;
+    Mat4 lastViewProjection{1.0f};
+
+    GLuint chunkVertexArray = 0, chunkVertexBuffer = 0, chunkIndexBuffer = 0, chunkInstanceBuffer = 0;
+    bool chunksBuilt = false;
+    int chunksDrawn = 0;
+};
+
+// Shadow map: deletes the old one, stores the size, creates the three-layer
+// depth array and attaches layer 0. Throws "shadow framebuffer incomplete".
+void createShadowMap(Renderer& r, int size);
+// Re-creates the size-dependent targets when the size changed. Throws
+// "HDR framebuffer incomplete" or "bloom framebuffer incomplete".
+void resizeRenderTargets(Renderer& r, int width, int height);
+GLuint createRenderTexture(GLenum internalFormat, int width, int height, GLenum filter);
+void releaseRenderTargets(Renderer& r);
+
+// Rebuilds all eight programs when a shader file changed (or always with
+// force). During play a failure keeps the old programs and sets the status
+// line; at start-up it escapes.
+void reloadShaders(Renderer& r, bool force, bool startUp);
+// The application's poll (about every 0.4 s, and forced by F5).
+void pollShaderReload(Renderer& r, bool force);
+
+// Profile hand-over: re-creates the shadow map when its size changes and the
+// render targets on the next frame.
+void applyGraphicsSettings(Renderer& r, const GraphicsProfile& profile);
+GraphicsProfile currentGraphicsProfile(const Renderer& r);
+
+// Procedural meshes (slots 0..9) and textures.
+void buildProceduralMeshes(std::vector<MeshVertex>& vertices, std::array<MeshSlot, meshSlotCount>& slots);
+// The texels of the two procedural textures (level 0), RGBA 8-bit.
+std::vector<uint8_t> noiseTexels();        // 128 x 128
+std::vector<uint8_t> surfaceLayerTexels(int layer); // 256 x 256, layers 0 grass .. 4 sand
+GLuint makeNoiseTexture();
+GLuint makeSurfaceArray();
+
+}
+
+namespace dv {
+
+// Statistics of one frame, for the benchmark report.
+struct RenderStats {
+    int visibleCells = 0;     // Cells that passed the main-pass frustum test
+    int mainInstances = 0;    // Instances drawn in the main pass
+    int shadowInstances = 0;  // Instances drawn in the shadow passes, all cascades
+    double sceneBuildMs = 0;  // Building and bucketing the moving instances
+};
+
+// The whole 3D frame into the window (and the HUD when the frame asks for it
+// in the scene); statistics for the benchmark report.
+RenderStats renderScene(Renderer& r, Game& game, const CameraView& camera, const FrameInfo& frame);
+// The HUD over the finished frame (also drawn by the frame itself when the
+// frame asks for the HUD in the scene), and the menu page.
+void drawHudOverlay(Renderer& r, const Game& game, const FrameInfo& frame);
+void renderHud(Renderer& r, const Game& game, const FrameInfo& frame);
+void renderMenu(Renderer& r, const FrameInfo& frame, const MenuState& menu);
+
+}

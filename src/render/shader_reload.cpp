@@ -1,0 +1,36 @@
+#include <cstdio>
+#include <exception>
+#include <iostream>
+
+#include "render/renderer.h"
+
+namespace dv {
+
+void reloadShaders(Renderer& r, bool force, bool startUp) {
+    std::array<int64_t, shaderFileCount> times = shaderFileTimes(r.shaderDirectory);
+    std::vector<int64_t> current(times.begin(), times.end());
+    if (!force && current == r.shaderFileTimes) return;
+    // Stored before the rebuild: a failed rebuild waits for the next change
+    // or a forced reload instead of retrying every poll.
+    r.shaderFileTimes = current;
+    std::array<ShaderProgram, programCount> built;
+    try {
+        for (int i = 0; i < programCount; ++i) built[i] = buildProgram(r.shaderDirectory, programNames[i]);
+    } catch (const std::exception& error) {
+        if (startUp) throw;
+        r.statusText = "ERRO GLSL / VEJA O TERMINAL";
+        std::cerr << error.what() << std::endl;
+        return;
+    }
+    for (int i = 0; i < programCount; ++i) r.programs[i] = std::move(built[i]);
+    if (startUp) {
+        r.statusText.clear();
+    } else {
+        r.statusText = "SHADERS RECARREGADOS";
+        std::cout << "Shaders reloaded" << std::endl;
+    }
+}
+
+void pollShaderReload(Renderer& r, bool force) { reloadShaders(r, force, false); }
+
+}

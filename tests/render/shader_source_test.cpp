@@ -1,0 +1,107 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "render/shader_library.h"
+#include "support/process.h"
+
+namespace {
+
+// The reference compiler from the search path (posix_spawn takes a full path).
+std::string validatorPath() {
+    const char* path = std::getenv("PATH");
+    std::string dirs = path ? path : "/usr/bin";
+    size_t start = 0;
+    while (start <= dirs.size()) {
+        size_t end = dirs.find(':', start);
+        if (end == std::string::npos) end = dirs.size();
+        std::filesystem::path candidate = std::filesystem::path(dirs.substr(start, end - start)) / "glslangValidator";
+        if (std::filesystem::exists(candidate)) return candidate.string();
+        start = end + 1;
+    }
+    return "glslangValidator";
+}
+
+std::string errorOf(const std::filesystem::path& dir, const std::string& name) {
+    try {
+        dv::loadShaderSource(dir, name, 0);
+    } catch (const std::runtime_error& e) {
+        return e.what();
+    }
+    return "";
+}
+
+}
+
+// Every stage of every program, expanded from the built-in copies as the game
+// does without an assets folder, passes the reference compiler.
+TEST(ShaderSource, EveryStageValidatesAfterIncludeExpansion) {
+    auto empty = dvtest::freshTestDir("shader_validate_empty");
+    auto out = dvtest::freshTestDir("shader_validate_out");
+    // One run of the validator for all files: its start-up dominates.
+    std::vector<std::string> files;
+    for (std::string_view program : dv::programNames) {
+        for (const char* ext : {".vert", ".frag"}) {
+            std::string name = std::string(program) + ext;
+            std::string text = dv::loadShaderSource(empty, name, 0);
+            ASSERT_EQ(text.find("#include"), std::string::npos) << name;
+            dvtest::writeFile(out / name, text);
+            files.push_back((out / name).string());
+        }
+    }
+    dvtest::ProcessResult r = dvtest::runProcess(validatorPath(), files);
+    EXPECT_EQ(r.exitCode, 0) << r.out << r.err;
+}
+
+TEST(ShaderSource, BuiltinCopiesMatchTheAssetFiles) {
+    auto assets = std::filesystem::path(DV_SOURCE_DIR) / "assets" / "shaders";
+    for (const std::string& name : dv::shaderFileNames()) {
+        auto builtin = dv::findEmbeddedShader(name);
+        ASSERT_TRUE(builtin.has_value()) << name;
+        EXPECT_EQ(std::string(*builtin), dvtest::readFile(assets / name)) << name;
+    }
+    EXPECT_FALSE(dv::findEmbeddedShader("nothing.frag").has_value());
+}
+
+TEST(ShaderSource, IncludeExpansionAndLineEnds) {
+    auto dir = dvtest::freshTestDir("shader_include");
+    dvtest::writeFile(dir / "a.glsl", "line a1\r\n#include \"b.glsl\"\r\nline a2");
+    dvtest::writeFile(dir / "b.glsl", "line b\n#include  \"c.glsl\"\n#include \"c.glsl\" \n");
+    // A file on disk wins over the built-in copy of the same name.
+    dvtest::writeFile(dir / "vegetation.glsl", "disk vegetation\n");
+    dvtest::writeFile(dir / "main.vert", "#include \"a.glsl\"\n#include \"vegetation.glsl\"\n#include \"atmosphere.glsl\"\n");
+    std::string text = dv::loadShaderSource(dir, "main.vert", 0);
+    std::string builtinAtmosphere = dv::loadShaderSource(dvtest::freshTestDir("shader_include_empty"), "atmosphere.glsl", 0);
+    EXPECT_EQ(text, "line a1\nline b\n#include  \"c.glsl\"\n#include \"c.glsl\" \nline a2\ndisk vegetation\n" +
+                        builtinAtmosphere);
+}
+
+TEST(ShaderSource, IncludeErrors) {
+    auto dir = dvtest::freshTestDir("shader_include_errors");
+    dvtest::writeFile(dir / "self.glsl", "#include \"self.glsl\"\n");
+    dvtest::writeFile(dir / "deep0.glsl", "#include \"deep1.glsl\"\n");
+    dvtest::writeFile(dir / "deep1.glsl", "#include \"deep2.glsl\"\n");
+    dvtest::writeFile(dir / "deep2.glsl", "#include \"deep3.glsl\"\n");
+    dvtest::writeFile(dir / "deep3.glsl", "#include \"deep4.glsl\"\n");
+    dvtest::writeFile(dir / "deep4.glsl", "four levels down\n");
+    dvtest::writeFile(dir / "missing.vert", "#include \"nowhere.glsl\"\n");
+    std::filesystem::create_directories(dir / "sub");
+    dvtest::writeFile(dir / "sub" / "inner.glsl", "inner\n");
+    dvtest::writeFile(dir / "sub.vert", "#include \"sub/inner.glsl\"\n");
+    auto secret = dir.parent_path() / "outside_shader_dir.txt";
+    dvtest::writeFile(secret, "outside\n");
+    dvtest::writeFile(dir / "up.vert", "#include \"../outside_shader_dir.txt\"\n");
+    dvtest::writeFile(dir / "hidden_up.vert", "#include \"sub/../../outside_shader_dir.txt\"\n");
+    dvtest::writeFile(dir / "absolute.vert", "#include \"" + secret.string() + "\"\n");
+
+    EXPECT_EQ(dv::loadShaderSource(dir, "deep0.glsl", 0), "four levels down\n");
+    EXPECT_EQ(dv::loadShaderSource(dir, "sub.vert", 0), "inner\n");
+    EXPECT_EQ(errorOf(dir, "self.glsl"), "include nesting: self.glsl");
+    EXPECT_EQ(errorOf(dir, "missing.vert"), "missing shader: " + (dir / "nowhere.glsl").string());
+    for (const char* name : {"up.vert", "hidden_up.vert", "absolute.vert"})
+        EXPECT_EQ(errorOf(dir, name).rfind("include outside the shader directory: ", 0), 0u) << name;
+}
