@@ -169,7 +169,6 @@ void mainPass(Renderer& r, const SceneSource& source, const CameraView& camera, 
     setFloat(scene, scene.shadowTexel, 1.0f / float(r.shadowSize));
     setFloat(scene, scene.farPlane, r.farPlane);
     bindMaterialArrays(r, scene);
-    gl.ProgramUniform1i(GLuint(scene.program), scene.materials, r.materialLayers > 0 ? 1 : 0);
 
     // The player's headlight, whatever the player drives.
     const Transform& car = source.carTransform;

@@ -84,15 +84,4 @@ MaterialPack loadMaterialPack(const std::filesystem::path& shaderDirectory);
 // The blocks of one level of a chain.
 std::span<const unsigned char> materialLevelBytes(const MaterialPack& pack, const MaterialLevel& level);
 
-// GL side, defined with the renderer where the GL entry points live: creates
-// one immutable 2D array texture of pack.levels levels, `format` (BC3 or BC5),
-// pack.size x pack.size and pack.layers layers; uploads each level of `chain`
-// (pack.colorLevels or pack.normalLevels) with one compressed sub-image call
-// covering edge x edge x layers; samples linear-mipmap-linear and linear,
-// repeating, anisotropy 8 (a GL error from the anisotropy setting on a driver
-// without it is read and dropped). Returns the texture name. Call it only for
-// a pack with layers > 0: the parser has already refused sizes the GL rejects.
-std::uint32_t uploadCompressedArray(std::uint32_t format, const MaterialPack& pack,
-                                    const std::vector<MaterialLevel>& chain);
-
 }

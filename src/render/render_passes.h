@@ -44,14 +44,21 @@ int drawInstanceBatches(Renderer& r);
 // Appends an instance to the pass list (unit cube) or the static batch of its slot.
 void addPassInstance(Renderer& r, const Instance& instance);
 
+// The model pack's meshes appended to the construction's vertex list, in
+// slots 10 and up.
+void loadModelPack(Renderer& r, std::vector<MeshVertex>& vertices, const std::filesystem::path& shaderDirectory);
+// The material arrays and means; a pack that does not validate leaves no
+// materials (layers 0, no textures). Throws "material pack truncated".
+void loadMaterialPack(Renderer& r, const std::filesystem::path& shaderDirectory);
+// Sets `materials` (and, with materials loaded, the means and units 7 and 8)
+// for a program about to draw.
+void bindMaterialArrays(Renderer& r, const ShaderProgram& program);
+
 void runPostProcess(Renderer& r, const FrameInfo& frame);
 void drawUiVertices(Renderer& r, const FrameInfo& frame);
 void drawFxVertices(Renderer& r, const Mat4& viewProjection, bool depthTest, GLenum primitive);
 
 // Passes of systems not built yet (pending.cpp).
-void loadModelPack(Renderer& r, std::vector<MeshVertex>& vertices, const std::filesystem::path& shaderDirectory);
-void loadMaterialPack(Renderer& r, const std::filesystem::path& shaderDirectory);
-void bindMaterialArrays(Renderer& r, const ShaderProgram& program);
 void drawWorldChunks(Renderer& r, const FrustumPlanes& planes, Vec3 eye, bool shadowPass);
 void drawWater(Renderer& r, const FrustumPlanes& planes, const Mat4& viewProjection, const Game& game, Vec3 eye,
                const FrameInfo& frame, Vec3 sun);

@@ -15,6 +15,7 @@
 #include "render/frame_info.h"
 #include "render/gl.h"
 #include "render/graphics_profile.h"
+#include "render/mesh_vertex.h"
 #include "render/shader_library.h"
 #include "ui/ui_batch.h"
 
@@ -23,20 +24,6 @@ namespace dv {
 struct Game;
 struct MenuState;
 
-// The vertex of every mesh; a GPU format.
-struct MeshVertex {
-    Vec3 position; // Metres, mesh-local
-    Vec3 normal;
-    Vec3 color;    // Linear RGB; read only under a negative-red tint
-};
-static_assert(sizeof(MeshVertex) == 36, "uploaded as is");
-
-// The range of one mesh inside the mesh vertex buffer; a count of 0 draws nothing.
-struct MeshSlot {
-    uint32_t firstVertex = 0;
-    uint32_t vertexCount = 0;
-};
-constexpr int meshSlotCount = 242;
 constexpr int proceduralMeshCount = 10;
 
 // Vertex of every line and particle drawn with the fx program.
