@@ -10,6 +10,7 @@
 #include "core/world_grid.h"
 #include "gl_context.h"
 #include "platform/resources.h"
+#include "render/packs.h"
 #include "render/render_passes.h"
 #include "scene/model_catalog.h"
 #include "support/process.h"
@@ -226,4 +227,153 @@ TEST(PackRender, WorldModelsAndACarSetDrawFromTheBuiltInPack) {
         auto [under, sky] = pixelAt({layout.wheelCentre[0].x, 0.05f, between});
             EXPECT_LT(difference(under, sky), 0.08f);
     }
+}
+
+namespace {
+
+// A close-up of the ground: paving on the left, asphalt on the right.
+void renderGroundCloseUp(dv::Renderer& renderer, Capture& capture) {
+    dv::StaticWorld world;
+    world.addTiledBox({-6.0f, -0.5f, 0.0f}, {12.0f, 1.0f, 40.0f}, {0.55f, 0.53f, 0.5f}, 0, false, false);
+    world.addTiledBox({6.0f, -0.5f, 0.0f}, {12.0f, 1.0f, 40.0f}, {0.2f, 0.2f, 0.21f}, 1, false, false);
+    dv::SceneSource source;
+    source.world = &world;
+    dv::CameraView camera;
+    camera.eye = {0.0f, 3.0f, 9.0f};
+    camera.target = {0.0f, 0.0f, 0.0f};
+    camera.fovY = 1.0f;
+    capture.render(renderer, source, camera, 0.45f);
+}
+
+GLint textureLevelValue(GLuint texture, int level, GLenum name) {
+    GLint value = -1;
+    dv::gl.GetTextureLevelParameteriv(texture, level, name, &value);
+    return value;
+}
+
+GLint textureValue(GLuint texture, GLenum name) {
+    GLint value = -1;
+    dv::gl.GetTextureParameteriv(texture, name, &value);
+    return value;
+}
+
+GLint materialsUniform(const dv::Renderer& renderer) {
+    const dv::ShaderProgram& scene = renderer.programs[dv::programScene];
+    GLint value = -1;
+    dv::gl.GetUniformiv(GLuint(scene.program), scene.materials, &value);
+    return value;
+}
+
+void writePack(const std::filesystem::path& assets, const std::string& bytes) {
+    std::filesystem::create_directories(assets / "materials");
+    dvtest::writeFile(assets / "materials" / "materials.bin", bytes);
+}
+
+std::string loadError(dv::Renderer& renderer, const std::filesystem::path& shaders) {
+    try {
+        dv::loadMaterialPack(renderer, shaders);
+    } catch (const std::runtime_error& e) {
+        return e.what();
+    }
+    return "no error";
+}
+
+}
+
+// The built-in material pack becomes two compressed arrays that the scene
+// program samples, and a close-up of paving and asphalt looks different from
+// the same close-up drawn from an assets directory whose pack is broken,
+// which leaves no materials and no GL error behind.
+TEST(PackRender, GroundCloseUpsTakeTheMaterialPackAndFallBackWithoutIt) {
+    TestGlContext context;
+    const std::filesystem::path dir = dvtest::freshTestDir("pack_render_materials");
+    const std::filesystem::path out = dvtest::freshTestDir("pack_render_materials_out");
+    auto span = dv::builtinResource("materials.bin");
+    const std::vector<unsigned char> builtin(span.begin(), span.end());
+    const dv::MaterialPack pack = dv::parseMaterialPack(builtin);
+    ASSERT_EQ(pack.layers, 5);
+
+    dv::Renderer withPack(dir / "builtin" / "shaders", 1024);
+    ASSERT_EQ(withPack.materialLayers, 5);
+    for (int l = 0; l < 8; ++l) EXPECT_TRUE(withPack.materialMean[size_t(l)] == pack.mean[size_t(l)]) << l;
+    struct Array {
+        GLuint texture;
+        GLenum format;
+    };
+    for (Array a : {Array{withPack.materialColorArray, GL_COMPRESSED_RGBA_S3TC_DXT5_EXT},
+                    Array{withPack.materialNormalArray, GL_COMPRESSED_RG_RGTC2}}) {
+        ASSERT_NE(a.texture, 0u);
+        EXPECT_EQ(textureValue(a.texture, GL_TEXTURE_IMMUTABLE_FORMAT), GL_TRUE);
+        EXPECT_EQ(textureValue(a.texture, GL_TEXTURE_IMMUTABLE_LEVELS), 8);
+        EXPECT_EQ(textureValue(a.texture, GL_TEXTURE_MIN_FILTER), GL_LINEAR_MIPMAP_LINEAR);
+        EXPECT_EQ(textureValue(a.texture, GL_TEXTURE_WRAP_S), GL_REPEAT);
+        EXPECT_EQ(textureLevelValue(a.texture, 0, GL_TEXTURE_INTERNAL_FORMAT), GLint(a.format));
+        EXPECT_EQ(textureLevelValue(a.texture, 0, GL_TEXTURE_WIDTH), 512);
+        EXPECT_EQ(textureLevelValue(a.texture, 0, GL_TEXTURE_DEPTH), 5);
+        EXPECT_EQ(textureLevelValue(a.texture, 7, GL_TEXTURE_WIDTH), 4);
+        EXPECT_EQ(textureLevelValue(a.texture, 7, GL_TEXTURE_COMPRESSED_IMAGE_SIZE), 5 * 16);
+    }
+    ASSERT_EQ(dv::gl.GetError(), GLenum(GL_NO_ERROR));
+    Capture textured;
+    renderGroundCloseUp(withPack, textured);
+    ASSERT_EQ(dv::gl.GetError(), GLenum(GL_NO_ERROR));
+    EXPECT_EQ(materialsUniform(withPack), 1);
+    textured.save(out / "textured.ppm");
+
+    // A version the reader does not know: the built-in pack does not stand in.
+    std::string broken(reinterpret_cast<const char*>(builtin.data()), builtin.size());
+    broken[4] = 2;
+    writePack(dir / "broken", broken);
+    dv::Renderer withoutPack(dir / "broken" / "shaders", 1024);
+    EXPECT_EQ(withoutPack.materialLayers, 0);
+    EXPECT_EQ(withoutPack.materialColorArray, 0u);
+    EXPECT_EQ(withoutPack.materialNormalArray, 0u);
+    Capture plain;
+    renderGroundCloseUp(withoutPack, plain);
+    ASSERT_EQ(dv::gl.GetError(), GLenum(GL_NO_ERROR));
+    EXPECT_EQ(materialsUniform(withoutPack), 0);
+    plain.save(out / "plain.ppm");
+
+    // The lower half of the picture is all ground: the photo detail changes
+    // most of it.
+    int changed = 0, ground = 0;
+    double sum = 0;
+    for (int y = 0; y < height / 2; ++y)
+        for (int x = 0; x < width; ++x, ++ground) {
+            float d = difference(textured.at(x, y), plain.at(x, y));
+            sum += d;
+            changed += d > 0.03f ? 1 : 0;
+        }
+    EXPECT_GT(changed, ground / 2);
+    EXPECT_GT(sum / ground, 0.025);
+    // The photo keeps each surface's own colour and brings only relative
+    // detail: paving and asphalt stay as bright as without it.
+    for (int half = 0; half < 2; ++half) {
+        double withDetail = 0, without = 0;
+        for (int y = 0; y < height / 2; ++y)
+            for (int x = half * width / 2; x < (half + 1) * width / 2; ++x) {
+                withDetail += textured.at(x, y).luma();
+                without += plain.at(x, y).luma();
+            }
+        EXPECT_NEAR(withDetail / without, 1.0, 0.08) << (half == 0 ? "paving" : "asphalt");
+    }
+
+    // Packs that cannot load leave no materials and nothing for a later
+    // frame's error check to find: a level the GL would refuse (20 texels,
+    // then 10, not whole blocks) and a pack one byte short.
+    std::string refused(reinterpret_cast<const char*>(builtin.data()), builtin.size());
+    refused[12] = 20;
+    refused[13] = 0;
+    refused[16] = 2;
+    writePack(dir / "refused", refused);
+    std::string shortPack(reinterpret_cast<const char*>(builtin.data()), builtin.size() - 1);
+    writePack(dir / "short", shortPack);
+    EXPECT_EQ(loadError(withPack, dir / "refused" / "shaders"), "no error");
+    EXPECT_EQ(withPack.materialLayers, 0);
+    EXPECT_EQ(withPack.materialColorArray, 0u);
+    EXPECT_EQ(loadError(withPack, dir / "short" / "shaders"), "material pack truncated");
+    EXPECT_EQ(withPack.materialLayers, 0);
+    EXPECT_EQ(withPack.materialColorArray, 0u);
+    EXPECT_EQ(withPack.materialNormalArray, 0u);
+    EXPECT_EQ(dv::gl.GetError(), GLenum(GL_NO_ERROR));
 }
