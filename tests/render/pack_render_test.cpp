@@ -199,8 +199,11 @@ TEST(PackRender, WorldModelsAndACarSetDrawFromTheBuiltInPack) {
     }
 
     const dv::PackCarInfo& layout = dv::packCarInfo(0);
-    Coverage red = coverage(models, empty, projectBounds(viewProjection, cars[0].model, layout.boundsMin, layout.boundsMax));
-    Coverage blue = coverage(models, empty, projectBounds(viewProjection, cars[1].model, layout.boundsMin, layout.boundsMax));
+    auto carCoverage = [&](const Car& car) {
+        return coverage(models, empty, projectBounds(viewProjection, car.model, layout.boundsMin, layout.boundsMax));
+    };
+    Coverage red = carCoverage(cars[0]);
+    Coverage blue = carCoverage(cars[1]);
     // Paint takes the instance's colour; glass and trim keep their own.
     EXPECT_GT(red.reddish, red.covered / 2);
     EXPECT_GT(blue.bluish, blue.covered / 2);
@@ -282,8 +285,8 @@ std::string loadError(dv::Renderer& renderer, const std::filesystem::path& shade
 
 // The built-in material pack becomes two compressed arrays that the scene
 // program samples, and a close-up of paving and asphalt looks different from
-// the same close-up drawn from an assets directory whose pack is broken,
-// which leaves no materials and no GL error behind.
+// the same close-up drawn from an assets directory whose packs are broken,
+// which leave no materials, no pack models and no GL error behind.
 TEST(PackRender, GroundCloseUpsTakeTheMaterialPackAndFallBackWithoutIt) {
     TestGlContext context;
     const std::filesystem::path dir = dvtest::freshTestDir("pack_render_materials");
@@ -324,7 +327,12 @@ TEST(PackRender, GroundCloseUpsTakeTheMaterialPackAndFallBackWithoutIt) {
     std::string broken(reinterpret_cast<const char*>(builtin.data()), builtin.size());
     broken[4] = 2;
     writePack(dir / "broken", broken);
+    // Its model pack has the wrong magic: no pack model at all.
+    std::filesystem::create_directories(dir / "broken" / "models");
+    dvtest::writeFile(dir / "broken" / "models" / "models.bin", "PLMX");
     dv::Renderer withoutPack(dir / "broken" / "shaders", 1024);
+    for (int slot = dv::modelPackFirstSlot; slot < dv::meshSlotCount; ++slot)
+        ASSERT_EQ(withoutPack.meshSlots[size_t(slot)].vertexCount, 0u) << slot;
     EXPECT_EQ(withoutPack.materialLayers, 0);
     EXPECT_EQ(withoutPack.materialColorArray, 0u);
     EXPECT_EQ(withoutPack.materialNormalArray, 0u);
