@@ -36,14 +36,6 @@ Vec3 sunDirection(float timeOfDay);
 Mat4 cascadeLightMatrix(const CameraView& camera, float aspect, Vec3 sun, float nearDistance, float farDistance,
                         int shadowSize);
 
-// The frame from a prepared source; renderScene gathers the source from the Game.
-RenderStats renderSceneFrom(Renderer& r, SceneSource& source, const CameraView& camera, const FrameInfo& frame);
-// Draws passInstances, staticBatches and dynamicBatches with one instanced
-// draw per mesh slot; returns the number of instances drawn.
-int drawInstanceBatches(Renderer& r);
-// Appends an instance to the pass list (unit cube) or the static batch of its slot.
-void addPassInstance(Renderer& r, const Instance& instance);
-
 // The model pack's meshes appended to the construction's vertex list, in
 // slots 10 and up.
 void loadModelPack(Renderer& r, std::vector<MeshVertex>& vertices, const std::filesystem::path& shaderDirectory);
@@ -53,6 +45,14 @@ void loadMaterialPack(Renderer& r, const std::filesystem::path& shaderDirectory)
 // Sets `materials` (and, with materials loaded, the means and units 7 and 8)
 // for a program about to draw.
 void bindMaterialArrays(Renderer& r, const ShaderProgram& program);
+
+// The frame from a prepared source; renderScene gathers the source from the Game.
+RenderStats renderSceneFrom(Renderer& r, SceneSource& source, const CameraView& camera, const FrameInfo& frame);
+// Draws passInstances, staticBatches and dynamicBatches with one instanced
+// draw per mesh slot; returns the number of instances drawn.
+int drawInstanceBatches(Renderer& r);
+// Appends an instance to the pass list (unit cube) or the static batch of its slot.
+void addPassInstance(Renderer& r, const Instance& instance);
 
 void runPostProcess(Renderer& r, const FrameInfo& frame);
 void drawUiVertices(Renderer& r, const FrameInfo& frame);
