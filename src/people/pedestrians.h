@@ -167,6 +167,11 @@ struct PedestrianSystem {
     explicit PedestrianSystem(const StaticWorld& world);
 
     void resetAll();
+    // A pedestrian in the first free slot (else in place of the farthest
+    // ordinary one), fleeing from the point when fear > 0; the slot or 96.
+    int spawnAt(Vec3 position, float heading, Vec3 fleeFrom, float fear);
+    // A scripted pacer that is never recycled; the slot or 96.
+    int spawnScripted(Vec3 position, float heading);
     void teleport(int index, Vec3 position, float heading);
     bool boardVehicle(int index, Vec3 seat);
     void setGoal(int index, Vec3 target, float speed);

@@ -67,4 +67,9 @@ struct SurrenderState {
     float breakFreeTimer = 0;  // s
 };
 
+struct Game;
+
+// Activates the first free police unit, if any; behind the player's car when asked.
+void spawnPoliceCar(Game& game, bool behindPlayer);
+
 }

@@ -17,6 +17,8 @@
 #include "render/graphics_profile.h"
 #include "render/mesh_vertex.h"
 #include "render/shader_library.h"
+#include "render/terrain_chunks.h"
+#include "render/water_meshes.h"
 #include "ui/ui_batch.h"
 
 namespace dv {
@@ -99,6 +101,10 @@ public:
     GLuint chunkVertexArray = 0, chunkVertexBuffer = 0, chunkIndexBuffer = 0, chunkInstanceBuffer = 0;
     bool chunksBuilt = false;
     int chunksDrawn = 0;
+    std::vector<WorldChunk> worldChunks;
+    std::vector<WaterStrip> waterStrips;
+    std::array<Vec4, maxBoatWakes> wakes{}; // This frame's speedboat wakes for the water program
+    int wakeCount = 0;
 };
 
 // Shadow map: deletes the old one, stores the size, creates the three-layer
