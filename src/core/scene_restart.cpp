@@ -56,7 +56,7 @@ void resetRig(CameraState& camera, int32_t mode) {
 // A blocked start is fatal before the game has begun, where the project is
 // plainly wrong; during play it only costs the player the project's start.
 void placeAtProjectStart(Game& game, const SceneProject& project, RestartOrigin origin, SpawnNotice& notice) {
-    float x = 2, y = 0, z = -11, yaw = 0;
+    float x = playerStart.x, y = playerStart.y, z = playerStart.z, yaw = 0;
     if (project.hasSpawn) {
         x = project.spawnX;
         y = project.spawnY;
