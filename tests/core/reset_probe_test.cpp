@@ -33,7 +33,8 @@ TEST(ResetProbe, PrintsTheSceneStartAndAStableHash) {
 TEST(ResetProbe, SimRunsTicksAndRejectsBadArguments) {
     dvtest::ProcessResult r = dvtest::runProbe({"sim", "corner", "120"});
     ASSERT_EQ(r.exitCode, 0) << r.err;
-    EXPECT_NE(r.out.find("scene 21 corner\nclock 1.000\n"), std::string::npos) << r.out;
+    EXPECT_EQ(r.out.rfind("scene 21 corner\nticks 120\n", 0), 0u) << r.out;
+    EXPECT_EQ(hashLine(r.out).size(), 5u + 16u);
     for (std::vector<std::string> args : {std::vector<std::string>{"sim", "nowhere", "10"}, {"sim", "city", "-1"},
                                           {"sim", "city", "10x"}, {"reset"}, {"reset", "atlantis"}}) {
         dvtest::ProcessResult bad = dvtest::runProbe(args);

@@ -2,14 +2,9 @@
 #include <cstdio>
 #include <memory>
 
-#include <cerrno>
-#include <cstdlib>
-
 #include "app/options.h"
-#include "core/benchmark_input.h"
 #include "core/game.h"
 #include "core/reset_hash.h"
-#include "core/tick.h"
 #include "dvprobe.h"
 
 namespace {
@@ -53,30 +48,6 @@ int resetCommand(int argc, char** argv) {
     return 0;
 }
 
-// dvprobe sim SCENE TICKS: resets to the scene and runs that many ticks with
-// the benchmark's scripted input of the scene, then prints as reset does.
-int simCommand(int argc, char** argv) {
-    int32_t scene = 0;
-    char* end = nullptr;
-    errno = 0;
-    long ticks = argc == 2 ? std::strtol(argv[1], &end, 10) : -1;
-    if (argc != 2 || !dv::parseSceneName(argv[0], scene) || end == argv[1] || *end != '\0' || errno != 0 ||
-        ticks < 0 || ticks > 1000000) {
-        std::fprintf(stderr, "usage: dvprobe sim SCENE TICKS(0..1000000)\n");
-        return 2;
-    }
-    auto game = std::make_unique<dv::Game>();
-    game->resetWorld(scene);
-    dv::BenchmarkDriver driver;
-    for (long i = 0; i < ticks; ++i)
-        dv::tick(*game, dv::benchmarkInput(*game, scene, driver, dv::tickSeconds), dv::tickSeconds);
-    printState(*game, scene);
-    std::printf("driver.waypoint %llu\n", static_cast<unsigned long long>(driver.waypoint));
-    std::printf("driver.laps %d\n", driver.laps);
-    return 0;
-}
-
 ProbeRegistration reg("reset", resetCommand);
-ProbeRegistration simReg("sim", simCommand);
 
 }

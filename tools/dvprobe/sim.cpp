@@ -7,7 +7,12 @@
 #include <string>
 #include <vector>
 
+#include <cinttypes>
+
+#include "app/options.h"
+#include "core/benchmark_input.h"
 #include "core/game.h"
+#include "core/reset_hash.h"
 #include "core/step_trace.h"
 #include "core/tick.h"
 #include "dvprobe.h"
@@ -43,20 +48,30 @@ bool parseTicks(const char* text, long& ticks) {
     return end != text && *end == '\0' && ticks >= 0 && ticks <= 10000000;
 }
 
-// dvprobe sim TICKS: runs that many ticks of the constructed game with an
-// empty input and prints where the player ended, the non-zero counters and
-// the time per tick.
+// dvprobe sim [SCENE] TICKS: runs that many ticks of the constructed game with
+// an empty input, or of the game reset to the named scene with the scene's
+// scripted benchmark input, and prints where the player ended, the non-zero
+// counters, the time per tick and the hash of the simulated state.
 int simCommand(int argc, char** argv) {
     long ticks = 0;
-    if (argc != 1 || !parseTicks(argv[0], ticks)) {
-        std::fprintf(stderr, "usage: dvprobe sim TICKS\n");
+    int32_t scene = -1;
+    bool scripted = argc == 2;
+    if ((argc != 1 && argc != 2) || !parseTicks(argv[argc - 1], ticks) ||
+        (scripted && !dv::parseSceneName(argv[0], scene))) {
+        std::fprintf(stderr, "usage: dvprobe sim [SCENE] TICKS\n");
         return 2;
     }
     auto game = std::make_unique<dv::Game>();
-    const dv::ControlInput input = dv::emptyInput(0.0f);
+    if (scripted) {
+        game->resetWorld(scene);
+        std::printf("scene %d %.*s\n", scene, int(dv::sceneName(scene).size()), dv::sceneName(scene).data());
+    }
+    dv::BenchmarkDriver driver;
+    dv::ControlInput input = dv::emptyInput(0.0f);
     double totalMs = 0, maxMs = 0;
     long badTicks = 0;
     for (long i = 0; i < ticks; ++i) {
+        if (scripted) input = dv::benchmarkInput(*game, scene, driver, dv::tickSeconds);
         auto start = std::chrono::steady_clock::now();
         dv::tick(*game, input, dv::tickSeconds);
         double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
@@ -84,6 +99,7 @@ int simCommand(int argc, char** argv) {
     std::printf("nonFinitePoseTicks %ld\n", badTicks);
     std::printf("msPerTick.mean %.4f\n", ticks > 0 ? totalMs / double(ticks) : 0.0);
     std::printf("msPerTick.max %.4f\n", maxMs);
+    std::printf("hash %016" PRIx64 "\n", dv::hashSimulatedState(g));
     return 0;
 }
 
