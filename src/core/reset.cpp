@@ -6,6 +6,9 @@
 
 #include "core/game.h"
 #include "core/reset_steps.h"
+#include "people/people.h"
+#include "props/destruction.h"
+#include "vehicles/vehicles.h"
 #include "water/water.h"
 #include "world/trees.h"
 

@@ -8,6 +8,8 @@
 #include "core/geography.h"
 #include "core/reset_steps.h"
 #include "core/roads.h"
+#include "people/people.h"
+#include "props/destruction.h"
 
 namespace dv {
 

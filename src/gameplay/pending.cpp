@@ -1,4 +1,6 @@
-// Entry points whose systems are not built yet: each gives the neutral result.
+// Gameplay services not built yet: each gives the neutral result and changes
+// nothing.
+#include "gameplay/gameplay.h"
 #include "gameplay/sequence_paths.h"
 
 namespace dv {
@@ -6,5 +8,14 @@ namespace dv {
 AirlinerPose airlinerPathPoint(const ScriptedSequence&) { return {}; }
 Vec3 airportGatePoint(bool) { return {}; }
 PathPoint entryCameraPath(const ScriptedSequence&) { return {}; }
+
+bool tickShopMenu(Game&, const ControlInput&, float) { return false; }
+void useSelectedItem(Game&, const ControlInput&) {}
+bool tickPlaceInteractions(Game&, const ControlInput&, float) { return false; }
+void tickResprayGarage(Game&, const ControlInput&, float) {}
+bool atBackAlleyShop(const Game&) { return false; }
+void payAndRefuel(Game&) {}
+void updateCareer(Career&, Game&, float, bool) {}
+void updateGpsRoute(Game&, float) {}
 
 }

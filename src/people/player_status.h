@@ -47,9 +47,4 @@ constexpr std::array<Vec3, 6> rainbowColours = {{
     {0.63f, 0.28f, 0.95f},
 }};
 
-struct Game;
-
-// Ends every airborne mode and power-up of the player.
-void resetPlayerAirborne(Game& game);
-
 }

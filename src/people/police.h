@@ -67,9 +67,4 @@ struct SurrenderState {
     float breakFreeTimer = 0;  // s
 };
 
-struct Game;
-
-// Activates the first free police unit, if any; behind the player's car when asked.
-void spawnPoliceCar(Game& game, bool behindPlayer);
-
 }

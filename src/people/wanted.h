@@ -58,9 +58,4 @@ struct WantedState {
     float footOfficerTimer = 0; // s; may go below 0
 };
 
-struct Game;
-
-// Sets the wanted level outright (clamped to 0..5) with its timers.
-void setWantedLevel(Game& game, int stars);
-
 }

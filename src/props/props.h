@@ -138,12 +138,4 @@ struct KnockedTree {
 
 constexpr int maxKnockedTrees = 24;
 
-struct Game;
-
-// Makes the first free prop slot an active prop of the kind standing at the
-// position; the slot, or propSlotCount when every slot is taken.
-int spawnProp(Game& game, uint8_t kind, Vec3 position, float yaw, int32_t cell, bool asleep);
-// Puts a glass panel back to its built state, then breaks it when asked.
-void setGlassPanelBroken(Game& game, int panel, bool broken);
-
 }

@@ -119,10 +119,4 @@ constexpr std::array<FleetSlot, aircraftCount> fleetTable = {{
     {4, {0, 0, 0}, 0, {0.24f, 0.31f, 0.19f}, false},
 }};
 
-struct Game;
-
-// Puts the twelve aircraft back at their parking spots, frees the pilot's seat
-// and gives the military base a fresh state.
-void spawnAircraftFleet(Game& game);
-
 }
