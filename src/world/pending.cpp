@@ -4,14 +4,10 @@
 
 namespace dv {
 
-void buildPiers(WorldBuild&) {}
-void buildHarbourBasinStreets(WorldBuild&) {}
-void buildBridges(WorldBuild&) {}
 void buildMarina(WorldBuild&) {}
 void buildLighthouseShipsAndBuoys(WorldBuild&) {}
 void buildShoreDressing(WorldBuild&) {}
 void buildShopBuildings(WorldBuild&) {}
-void buildLandingStages(WorldBuild&) {}
 void buildSentinelCompound(WorldBuild&) {}
 void buildSentinelHangar(WorldBuild&) {}
 void buildSentinelGarrison(WorldBuild&) {}
@@ -22,7 +18,5 @@ void buildBridgePylons(WorldBuild&) {}
 void buildBeachLetterSign(WorldBuild&) {}
 void buildFerrisWheelAndCivicPlots(WorldBuild&) {}
 void buildEvergladesMarkers(WorldBuild&) {}
-void generateCellVegetation(StaticWorld&, int, int, int) {}
-void scatterCellDecor(StaticWorld&, int32_t) {}
 
 }
