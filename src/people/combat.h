@@ -8,8 +8,6 @@
 
 namespace dv {
 
-struct Game;
-
 constexpr int combatEventCount = 10;
 constexpr int weaponSlotCount = 4;
 
@@ -133,11 +131,5 @@ struct CombatEvent {
     float age = 1; // s
     uint8_t hitPerson = 0;
 };
-
-// Counts an impact and makes it the game's last impact event (serial + 1),
-// which shake, HUD, sound and debris watch; alarms people nearby by strength.
-void registerImpact(Game& game, ImpactKind kind, Vec3 position, Vec3 direction, float value, float strength);
-// Sparks and chunks into the debris ring, more for a stronger impact.
-void spawnDebris(Game& game, Vec3 position, Vec3 direction, float strength, int kind);
 
 }

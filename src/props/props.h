@@ -8,8 +8,6 @@
 
 namespace dv {
 
-struct Game;
-
 constexpr int propSlotCount = 96;
 constexpr int propKindCount = 11;
 constexpr int carPartRingSize = 48;
@@ -139,10 +137,5 @@ struct KnockedTree {
 };
 
 constexpr int maxKnockedTrees = 24;
-
-// Makes the first free prop slot an active prop of kind standing at position,
-// turned by -yaw about the vertical; returns the slot, or propSlotCount when
-// every slot is taken (nothing is spawned then).
-int spawnProp(Game& game, uint8_t kind, Vec3 position, float yaw, int cell, bool asleep);
 
 }

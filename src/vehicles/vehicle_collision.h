@@ -6,8 +6,6 @@
 
 namespace dv {
 
-struct Game;
-
 // Velocity of the contact point on A relative to B; each body turns with its
 // impact spin only, (0, -spinRate, 0). rA and rB run from each pose to the point.
 Vec3 contactRelativeVelocity(Vec3 vA, Vec3 vB, const Vehicle& a, Vec3 rA, const Vehicle& b, Vec3 rB);
@@ -19,10 +17,5 @@ float vehicleInverseInertia(const Vehicle& v, float inverseMass);
 // (its normal points from B toward A). B is the struck one: it is stunned and
 // its body kicked.
 void resolveVehicleCollision(Transform& poseA, Vehicle& a, Transform& poseB, Vehicle& b, const BoxContact& contact);
-
-// Crash damage from an impact at speed (m/s) at point, the impact direction
-// given: dents, damage, health, shake and torn-off parts; nothing below 1.45 m/s.
-void applyCrashDamage(Game& game, Vehicle& vehicle, const Transform& pose, Vec3 velocity, Vec3 direction, Vec3 point,
-                      float speed);
 
 }

@@ -3,10 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/collision.h"
 #include "core/game.h"
-#include "people/combat.h"
-#include "vehicles/vehicle_collision.h"
-#include "world/trees.h"
+#include "people/people.h"
+#include "props/destruction.h"
+#include "vehicles/vehicles.h"
 
 namespace dv {
 
@@ -71,7 +72,9 @@ const TreeHitRule& treeHitRule(TreeKind kind) {
     return k < std::size(treeHitTable) ? treeHitTable[k] : treeHitTable[size_t(TreeKind::Bush)];
 }
 
-bool hitTreeWithVehicle(Game& game, const Transform& pose, Vehicle& vehicle, const BoxContact& contact,
+// A contact of the player's vehicle with a static collider, after the lamp
+// posts; speed is the vehicle's speed into the contact (m/s).
+bool hitTreeWithVehicle(Game& game, Transform& pose, Vehicle& vehicle, const BoxContact& contact,
                         Vec3 velocity, float speed) {
     if (speed < minHitSpeed || vehicle.type == speedboatType) return false;
     int t = findNearestTree(game.world, contact.point, treeSearchRadius);

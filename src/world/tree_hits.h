@@ -3,16 +3,14 @@
 // back upright on a damped spring, a hard one (or enough light ones in quick
 // succession) fells it; the falling tree becomes a loose prop once it leans
 // far enough, leaving its stump. The records live in the Game (knockedTrees,
-// fallenTrees); both operations run on the main thread inside the tick.
+// fallenTrees); both operations run on the main thread inside the tick. The
+// hit itself, hitTreeWithVehicle, is declared with the tree operations.
 #include <cstdint>
 #include <string_view>
 
-#include "core/collision.h"
-#include "core/math.h"
-#include "core/transform.h"
 #include "core/world_grid.h"
 #include "props/props.h"
-#include "vehicles/vehicle.h"
+#include "world/trees.h"
 
 namespace dv {
 
@@ -50,13 +48,6 @@ const TreeHitRule& treeHitRule(TreeKind kind);
 constexpr float treeFallenAngle = 0.71f;
 // Fallen trees farther than this from the player on x or on z grow back (m).
 constexpr float treeRegrowDistance = 266.4f;
-
-// A contact of the player's vehicle with a static collider, tested after the
-// lamp posts. True when a tree took the hit (the caller does not treat the
-// contact as a wall); false for an ordinary wall contact. speed is the
-// vehicle's speed into the contact (m/s).
-bool hitTreeWithVehicle(Game& game, const Transform& pose, Vehicle& vehicle, const BoxContact& contact,
-                        Vec3 velocity, float speed);
 
 // Advances every knocked tree by dt seconds: wobbles settle, falling trees
 // topple and turn into props.

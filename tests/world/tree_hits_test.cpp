@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "core/collision.h"
 #include "core/game.h"
 #include "world/tree_hits.h"
 #include "world/trees.h"

@@ -1,0 +1,109 @@
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/game.h"
+#include "core/step_trace.h"
+#include "core/tick.h"
+#include "dvprobe.h"
+
+namespace {
+
+bool finite(dv::Vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+
+bool finitePose(const dv::Transform& t) {
+    return finite(t.position) && finite(t.previousPosition) && std::isfinite(t.heading);
+}
+
+// True when every pose the game moves is a number.
+bool allPosesFinite(const dv::Game& g) {
+    for (const auto& t : g.entities.transforms)
+        if (t && !finitePose(*t)) return false;
+    for (const auto& car : g.trafficCars)
+        if (!finitePose(car.transform)) return false;
+    for (const auto& v : g.pathVehicles)
+        if (!finitePose(v.transform)) return false;
+    for (const auto& u : g.policeUnits)
+        if (!finitePose(u.transform)) return false;
+    for (const auto& p : g.pedestrians.slots)
+        if (!finite(p.position)) return false;
+    for (const auto& a : g.aircraft)
+        if (!finite(a.position)) return false;
+    return true;
+}
+
+bool parseTicks(const char* text, long& ticks) {
+    char* end = nullptr;
+    ticks = std::strtol(text, &end, 10);
+    return end != text && *end == '\0' && ticks >= 0 && ticks <= 10000000;
+}
+
+// dvprobe sim TICKS: runs that many ticks of the constructed game with an
+// empty input and prints where the player ended, the non-zero counters and
+// the time per tick.
+int simCommand(int argc, char** argv) {
+    long ticks = 0;
+    if (argc != 1 || !parseTicks(argv[0], ticks)) {
+        std::fprintf(stderr, "usage: dvprobe sim TICKS\n");
+        return 2;
+    }
+    auto game = std::make_unique<dv::Game>();
+    const dv::ControlInput input = dv::emptyInput(0.0f);
+    double totalMs = 0, maxMs = 0;
+    long badTicks = 0;
+    for (long i = 0; i < ticks; ++i) {
+        auto start = std::chrono::steady_clock::now();
+        dv::tick(*game, input, dv::tickSeconds);
+        double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+        totalMs += ms;
+        maxMs = std::max(maxMs, ms);
+        if (!allPosesFinite(*game)) ++badTicks;
+    }
+    const dv::Game& g = *game;
+    const dv::Transform* player = g.playerTransform();
+    const dv::Vec3 p = player ? player->position : dv::Vec3{};
+    const dv::Vehicle& car = *g.entities.vehicle(g.entities.playerVehicleId);
+    std::printf("ticks %ld\n", ticks);
+    std::printf("player.position %g %g %g\n", p.x, p.y, p.z);
+    std::printf("player.inVehicle %d\n", g.isPlayerInVehicle() ? 1 : 0);
+    std::printf("car.speed %g\n", car.speed);
+    for (const dv::CounterInfo& info : dv::counterTable) {
+        const int slot = int(info.slot);
+        if (g.counters.slots[size_t(slot)] == 0) continue;
+        if (info.isFloat) {
+            std::printf("counter %d %g\n", slot, g.counters.value(info.slot));
+        } else {
+            std::printf("counter %d %d\n", slot, g.counters.slots[size_t(slot)]);
+        }
+    }
+    std::printf("nonFinitePoseTicks %ld\n", badTicks);
+    std::printf("msPerTick.mean %.4f\n", ticks > 0 ? totalMs / double(ticks) : 0.0);
+    std::printf("msPerTick.max %.4f\n", maxMs);
+    return 0;
+}
+
+// dvprobe trace: the calls of one tick of the constructed game with an empty
+// input, one a line, in the order they are made.
+int traceCommand(int argc, char**) {
+    if (argc != 0) {
+        std::fprintf(stderr, "usage: dvprobe trace\n");
+        return 2;
+    }
+    auto game = std::make_unique<dv::Game>();
+    std::vector<const char*> calls;
+    dv::stepHooks.trace = &calls;
+    dv::tick(*game, dv::emptyInput(0.0f), dv::tickSeconds);
+    dv::stepHooks.trace = nullptr;
+    for (const char* name : calls) std::printf("%s\n", name);
+    return 0;
+}
+
+ProbeRegistration simReg("sim", simCommand);
+ProbeRegistration traceReg("trace", traceCommand);
+
+}
