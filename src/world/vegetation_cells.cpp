@@ -2,6 +2,7 @@
 // mainland and of Sentinel Island, and the wild marsh and forest of the west.
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "core/geography.h"
 #include "core/roads.h"
