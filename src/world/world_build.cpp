@@ -144,6 +144,7 @@ void buildWorld(StaticWorld& world, int32_t seed) {
     buildShoreDressing(b);
     buildShopBuildings(b);
     buildLandingStages(b);
+    buildPierShelter(b);
     buildSentinelCompound(b);
     buildSentinelHangar(b);
     buildSentinelGarrison(b);

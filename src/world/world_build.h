@@ -63,6 +63,7 @@ void buildLighthouseShipsAndBuoys(WorldBuild& build);
 void buildShoreDressing(WorldBuild& build);
 void buildShopBuildings(WorldBuild& build);
 void buildLandingStages(WorldBuild& build);
+void buildPierShelter(WorldBuild& build);
 void buildSentinelCompound(WorldBuild& build);
 void buildSentinelHangar(WorldBuild& build);
 void buildSentinelGarrison(WorldBuild& build);

@@ -24,6 +24,13 @@ bool seaBounds(const WorldCell& cell, int i, int j) {
     return cell.boundsMin == Vec3{x0, -29, z0} && cell.boundsMax == Vec3{x0 + 72, 0.8f, z0 + 72};
 }
 
+// The sea bounds or more: later stages (the basin streets) grow them.
+bool coversSeaBounds(const WorldCell& cell, int i, int j) {
+    float x0 = cellOrigin(i), z0 = cellOrigin(j);
+    return cell.boundsMin.x <= x0 && cell.boundsMin.y <= -29 && cell.boundsMin.z <= z0 &&
+           cell.boundsMax.x >= x0 + 72 && cell.boundsMax.y >= 0.8f && cell.boundsMax.z >= z0 + 72;
+}
+
 TEST(WorldBuild, TwoBuildsAreIdentical) {
     auto second = std::make_unique<StaticWorld>();
     buildWorld(*second, worldSeed);
@@ -65,7 +72,7 @@ TEST(WorldBuild, CoastAndBasinCellsGetSeaBoundsAndNoBlock) {
             bool inCityPass = i >= 15 && i <= 46 && j >= 15 && j <= 46 && z0 < 576;
             if (basin) {
                 ++basinCells;
-                EXPECT_TRUE(seaBounds(cell, i, j)) << i << "," << j;
+                EXPECT_TRUE(coversSeaBounds(cell, i, j)) << i << "," << j;
                 EXPECT_TRUE(cell.lampPosts.empty());
             } else if (inCityPass && landCellOf(i, j) != LandClass::Land) {
                 ++coastInCityPass;
