@@ -19,8 +19,9 @@ struct Game;
 using ConstProxyList = std::span<const VehicleProxy, maxVehicleProxies>;
 
 void streamProps(Game& game);
-// Makes the first free prop slot an active prop of the kind standing at the
-// position; the slot, or propSlotCount when every slot is taken.
+// Makes the first free prop slot an active prop of kind standing at position,
+// turned by -yaw about the vertical; returns the slot, or propSlotCount when
+// every slot is taken (nothing is spawned then).
 int spawnProp(Game& game, uint8_t kind, Vec3 position, float yaw, int32_t cell, bool asleep);
 // Puts a glass panel back to its built state, then breaks it when asked.
 void setGlassPanelBroken(Game& game, int panel, bool broken);
@@ -39,10 +40,6 @@ WindscreenHit shatterWindscreen(Game& game, Vehicle& vehicle, const Transform& p
 bool knockDownLampPost(Game& game, Transform& pose, Vehicle& vehicle, const BoxContact& contact, Vec3 velocity,
                        float speed);
 void spawnSmokePuff(Game& game, Vec3 position, Vec3 velocity, float size, float lifetime, bool fire);
-// Makes the first free prop slot an active prop of kind standing at position,
-// turned by -yaw about the vertical; returns the slot, or propSlotCount when
-// every slot is taken (nothing is spawned then).
-int spawnProp(Game& game, uint8_t kind, Vec3 position, float yaw, int cell, bool asleep);
 
 // True when a heavy prop stands in the way of a walker at point; a light one
 // is pushed along the walker's velocity instead.

@@ -16,6 +16,5 @@ WindscreenHit shatterWindscreen(Game&, Vehicle&, const Transform&, Vec3, float, 
 bool knockDownLampPost(Game&, Transform&, Vehicle&, const BoxContact&, Vec3, float) { return false; }
 void spawnSmokePuff(Game&, Vec3, Vec3, float, float, bool) {}
 bool propTopAt(Game&, Vec3, float, float, Vec3) { return false; }
-int spawnProp(Game&, uint8_t, Vec3, float, int, bool) { return propSlotCount; }
 
 }
