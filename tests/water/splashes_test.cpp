@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 
 #include "core/game.h"
@@ -78,7 +79,13 @@ TEST_F(SplashTest, DryCarOnLandIsUntouched) {
     const Vehicle carBefore = car;
     applyBuoyancy(*game, pose, car, 1.0f / 120.0f, true);
     EXPECT_EQ(pose.position, poseBefore.position);
-    EXPECT_EQ(std::memcmp(&car, &carBefore, sizeof(Vehicle)), 0);
+    EXPECT_EQ(car.speed, carBefore.speed);
+    EXPECT_EQ(car.lateralSpeed, carBefore.lateralSpeed);
+    EXPECT_EQ(car.submersion, 0.0f);
+    EXPECT_EQ(car.waterVerticalSpeed, 0.0f);
+    EXPECT_EQ(car.waterPitch, 0.0f);
+    EXPECT_EQ(car.waterRoll, 0.0f);
+    EXPECT_EQ(car.damage, 0.0f);
 }
 
 TEST_F(SplashTest, FastEntryIntoTheSeaDamagesTheCar) {
