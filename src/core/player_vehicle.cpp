@@ -150,18 +150,12 @@ void CarMove::pushOutOfCollider(Vec3& p, Vec3& q) {
 }
 
 bool CarMove::sweepPedestrians(Vec3 from, Vec3& to, float heading, Vec3 v, int i, float t) {
-    VehicleSweep sweep;
-    sweep.from = from;
-    sweep.to = to;
-    sweep.heading = heading;
-    sweep.halfWidth = query.halfWidth + 0.06f;
-    // The vehicle's own length, so that a long vehicle meets people at its ends.
-    sweep.halfLength = halfLength;
-    sweep.velocity = v;
-    sweep.spanStart = float(i) / float(subSteps);
-    sweep.spanEnd = (float(i) + t) / float(subSteps);
-    sweep.height = query.height;
-    sweep.yawRate = yawChange / dt;
+    VehicleProxy box;
+    box.halfWidth = query.halfWidth;
+    box.halfLength = halfLength;
+    box.height = query.height;
+    const VehicleSweep sweep = makeVehicleSweep(box, from, to, heading, v, float(i) / float(subSteps),
+                                                (float(i) + t) / float(subSteps), yawChange / dt);
     std::array<PedestrianHit, pedestrianSlotCount> hits;
     traceStep("sweepVehicle");
     const int n = sweepVehicle(game.pedestrians, sweep, hits);
@@ -376,6 +370,23 @@ bool CarMove::run(int i) {
     return false;
 }
 
+}
+
+VehicleSweep makeVehicleSweep(const VehicleProxy& box, Vec3 from, Vec3 to, float heading, Vec3 velocity,
+                              float spanStart, float spanEnd, float yawRate) {
+    VehicleSweep sweep;
+    sweep.from = from;
+    sweep.to = to;
+    sweep.heading = heading;
+    sweep.halfWidth = box.halfWidth + 0.06f;
+    // The vehicle's own length, so that a long vehicle meets people at its ends.
+    sweep.halfLength = box.halfLength;
+    sweep.velocity = velocity;
+    sweep.spanStart = spanStart;
+    sweep.spanEnd = spanEnd;
+    sweep.height = box.height;
+    sweep.yawRate = yawRate;
+    return sweep;
 }
 
 int collisionSubSteps(float speed, float lateralSpeed, float dt) {

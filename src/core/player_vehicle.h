@@ -4,6 +4,7 @@
 // ejection, the sunk boat; and leaving the vehicle.
 #include <span>
 
+#include "people/pedestrians.h"
 #include "vehicles/vehicle_proxy.h"
 
 namespace dv {
@@ -32,5 +33,11 @@ void leavePlayerVehicle(Game& game, std::span<const VehicleProxy, maxVehicleProx
 // Sub-steps for a travel of (|speed| + |lateral|) dt: one per quarter metre,
 // at least 1 and at most the cap; a speed that is not finite counts as 0.
 int collisionSubSteps(float speed, float lateralSpeed, float dt);
+
+// The pedestrian sweep of one sub-step of a vehicle whose box (half width,
+// half length, height) is given: the width gets a small margin, the length is
+// the vehicle's own.
+VehicleSweep makeVehicleSweep(const VehicleProxy& box, Vec3 from, Vec3 to, float heading, Vec3 velocity,
+                              float spanStart, float spanEnd, float yawRate);
 
 }

@@ -1,0 +1,220 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+#include "core/ground.h"
+#include "core/player_vehicle.h"
+#include "tick_support.h"
+#include "vehicles/vehicle_slots.h"
+#include "water/water.h"
+
+namespace dv {
+namespace {
+
+using dvtest::addWall;
+using dvtest::body;
+using dvtest::bodyPose;
+using dvtest::car;
+using dvtest::carPose;
+using dvtest::contains;
+using dvtest::newGame;
+using dvtest::seatPlayer;
+using dvtest::tracedTick;
+
+TEST(PlayerVehicle, SubStepCountsFromFiniteCappedSpeeds) {
+    const float inf = std::numeric_limits<float>::infinity();
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    struct Case {
+        float speed, lateral;
+        int steps;
+    } cases[] = {
+        {0, 0, 1},     {15, 0, 1},  {61, 0, 3},   {-61, 0, 3}, {30, 31, 3}, {0, -45, 2},
+        {nan, 0, 1},   {inf, 0, 1}, {-inf, 30, 1}, {30, nan, 1}, {1e9f, 0, 64},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(collisionSubSteps(c.speed, c.lateral, tickSeconds), c.steps) << c.speed << " " << c.lateral;
+}
+
+// The sweep of people uses the vehicle's own length: a bus is longer than a car.
+TEST(PlayerVehicle, PedestrianSweepUsesTheVehiclesOwnLength) {
+    Transform pose;
+    Vehicle bus;
+    bus.type = 16;
+    const VehicleProxy box = makeVehicleProxy(pose, bus);
+    const VehicleSweep sweep = makeVehicleSweep(box, {}, {0, 0, -1}, 0, {0, 0, -10}, 0, 1, 0);
+    EXPECT_EQ(sweep.halfLength, halfLength(16));
+    EXPECT_GT(sweep.halfLength, 2.18f + 1.0f);
+    EXPECT_FLOAT_EQ(sweep.halfWidth, box.halfWidth + 0.06f);
+}
+
+TEST(PlayerVehicle, CarAtRestStaysPut) {
+    auto g = newGame();
+    const Vec3 start = carPose(*g).position;
+    auto calls = tracedTick(*g, emptyInput(0));
+    EXPECT_EQ(carPose(*g).position, start);
+    EXPECT_EQ(car(*g).speed, 0.0f);
+    EXPECT_FALSE(contains(calls, "sweepVehicle"));
+}
+
+TEST(PlayerVehicle, FuelBurnsWhileDrivingAndAnEmptyTankGivesNoThrust) {
+    auto g = newGame();
+    seatPlayer(*g);
+    ControlInput in = emptyInput(0);
+    in.throttle = 1;
+    car(*g).fuel = 0.5f;
+    tick(*g, in, tickSeconds);
+    // At rest the first step burns throttle and idle use only.
+    EXPECT_NEAR(car(*g).fuel, 0.5f - (0.0017f + 2.2e-4f) * tickSeconds, 1e-7f);
+    EXPECT_GT(car(*g).speed, 0.0f);
+
+    auto dry = newGame();
+    seatPlayer(*dry);
+    car(*dry).fuel = 0;
+    for (int i = 0; i < 60; ++i) tick(*dry, in, tickSeconds);
+    EXPECT_EQ(car(*dry).fuel, 0.0f);
+    EXPECT_NEAR(car(*dry).speed, 0.0f, 1e-4f);
+}
+
+TEST(PlayerVehicle, BrakesHoldTheCarOnASlope) {
+    for (bool handbrake : {false, true}) {
+        auto g = newGame();
+        seatPlayer(*g);
+        ControlInput in = emptyInput(0);
+        in.handbrake = handbrake;
+        for (int i = 0; i < 120; ++i) {
+            // Uphill ahead; the flat street would level the car again.
+            car(*g).terrainPitch = 0.15f;
+            tick(*g, in, tickSeconds);
+        }
+        if (handbrake) {
+            EXPECT_NEAR(car(*g).speed, 0.0f, 0.02f);
+        } else {
+            EXPECT_LT(car(*g).speed, -0.5f) << "without brakes the car rolls back";
+        }
+    }
+}
+
+// Puts a wall just ahead of the car's nose and drives into it at a speed.
+void driveIntoWall(Game& g, float speed, bool seated) {
+    if (seated) seatPlayer(g);
+    Transform& pose = carPose(g);
+    const VehicleProxy box = makeVehicleProxy(pose, car(g));
+    const float front = pose.position.z - box.halfLength - 0.01f;
+    addWall(g, {pose.position.x - 3, 0, front - 1}, {pose.position.x + 3, 3, front});
+    car(g).speed = speed;
+}
+
+TEST(PlayerVehicle, WallContactsCrashAboveTheThreshold) {
+    struct Case {
+        float speed;
+        bool crash;
+    } cases[] = {{1.40f, false}, {1.60f, true}, {10, true}};
+    for (const Case& c : cases) {
+        auto g = newGame();
+        driveIntoWall(*g, c.speed, false);
+        const Vec3 start = carPose(*g).position;
+        auto calls = tracedTick(*g, emptyInput(0));
+        EXPECT_EQ(car(*g).hitThisTick, c.crash ? 1 : 0) << c.speed;
+        EXPECT_EQ(contains(calls, "applyCrashDamage"), c.crash) << c.speed;
+        // Slow contacts stop the car at the wall; fast ones bounce it back.
+        if (c.speed > 5) {
+            EXPECT_LT(car(*g).speed, -0.5f) << c.speed;
+        } else {
+            EXPECT_NEAR(car(*g).speed, 0.0f, 1e-3f) << c.speed;
+        }
+        EXPECT_GE(carPose(*g).position.z, start.z - 0.011f) << c.speed;
+    }
+}
+
+TEST(PlayerVehicle, HardCrashThrowsThePlayerOut) {
+    struct Case {
+        float speed;
+        bool ejected;
+    } cases[] = {{24.6f, false}, {25.4f, true}};
+    for (const Case& c : cases) {
+        auto g = newGame();
+        driveIntoWall(*g, c.speed, true);
+        tick(*g, emptyInput(0), tickSeconds);
+        EXPECT_EQ(body(*g).inVehicle, c.ejected ? 0 : 1) << c.speed;
+        EXPECT_EQ(g->playerRagdoll.has_value(), c.ejected) << c.speed;
+        EXPECT_EQ(g->counters[Counter::ejections], c.ejected ? 1 : 0) << c.speed;
+        EXPECT_EQ(car(*g).hitThisTick, 1);
+    }
+}
+
+TEST(PlayerVehicle, SideImpactLaunchesARoll) {
+    auto g = newGame();
+    seatPlayer(*g);
+    Transform& pose = carPose(*g);
+    const VehicleProxy box = makeVehicleProxy(pose, car(*g));
+    // A wall on the car's left (heading 0: right is +x); lateral speed moves
+    // left. The tyres take some of it before the wall does.
+    const float side = pose.position.x - box.halfWidth - 0.01f;
+    addWall(*g, {side - 1, 0, pose.position.z - 4}, {side, 3, pose.position.z + 4});
+    car(*g).lateralSpeed = 20.0f;
+    tick(*g, emptyInput(0), tickSeconds);
+    EXPECT_FLOAT_EQ(car(*g).rollTimer, 1.45f);
+    // 0.43 m/s of roll per m/s of impact, toward the wall's side.
+    EXPECT_GT(car(*g).rollRate, 0.43f * 15.0f);
+    EXPECT_LE(car(*g).rollRate, 11.8f);
+    EXPECT_EQ(body(*g).inVehicle, 0) << "a roll launch throws the driver out";
+}
+
+TEST(PlayerVehicle, SunkBoatLeavesTheDriverSwimming) {
+    auto g = newGame();
+    seatPlayer(*g);
+    Transform& pose = carPose(*g);
+    Vehicle& boat = car(*g);
+    boat.type = speedboatType;
+    boat.flooding = 0.9f;
+    pose.position = {20, 0, 590};
+    const WaterSample before = waterAt(pose.position, g->clock + tickSeconds);
+    ASSERT_TRUE(before.valid);
+    pose.position.y = before.height - 0.9f;
+    tick(*g, emptyInput(0), tickSeconds);
+    const WaterSample water = waterAt(pose.position, g->clock);
+    EXPECT_EQ(body(*g).inVehicle, 0);
+    EXPECT_EQ(body(*g).swimming, 1);
+    const float h = pose.heading;
+    EXPECT_NEAR(bodyPose(*g).position.x, pose.position.x + 1.4f * std::cos(h), 1e-3f);
+    EXPECT_NEAR(bodyPose(*g).position.y, water.height - 0.95f, 0.05f);
+    EXPECT_EQ(g->counters[Counter::boatsSunk], 1);
+    EXPECT_GT(g->boatSankTimer, 3.9f);
+}
+
+TEST(PlayerVehicle, LeavingAtSpeedBailsOutAndSlowlySteppingOut) {
+    ControlInput in = emptyInput(0);
+    in.enterExit = 1;
+    {
+        auto g = newGame();
+        seatPlayer(*g);
+        car(*g).speed = 4.9f;
+        const Vec3 p = carPose(*g).position;
+        const float halfWidth = makeVehicleProxy(carPose(*g), car(*g)).halfWidth;
+        auto calls = tracedTick(*g, in);
+        EXPECT_EQ(body(*g).inVehicle, 0);
+        EXPECT_FALSE(contains(calls, "launchPlayerRagdoll"));
+        // The left side first (heading 0: left is -x).
+        EXPECT_NEAR(bodyPose(*g).position.x, p.x - (halfWidth + 0.74f), 1e-3f);
+    }
+    {
+        auto g = newGame();
+        seatPlayer(*g);
+        car(*g).speed = 5.2f;
+        auto calls = tracedTick(*g, in);
+        EXPECT_TRUE(contains(calls, "launchPlayerRagdoll"));
+        EXPECT_EQ(body(*g).inVehicle, 0);
+    }
+    {
+        auto g = newGame();
+        seatPlayer(*g);
+        car(*g).type = speedboatType;
+        car(*g).speed = 3;
+        tick(*g, in, tickSeconds);
+        EXPECT_EQ(body(*g).inVehicle, 1) << "a boat at 3 m/s keeps its driver";
+    }
+}
+
+}
+}
