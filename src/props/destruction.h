@@ -28,7 +28,11 @@ void setGlassPanelBroken(Game& game, int panel, bool broken);
 void updateProps(Game& game, float dt, ConstProxyList proxies, int count);
 void updateCarParts(Game& game, float dt, ConstProxyList proxies, int count);
 void updateGlassShards(Game& game, float dt);
+// Moves the smoke and flame puffs, advances knocked trees, puts far fallen
+// trees and knocked lamp posts back every half second, then burns vehicles.
 void updateFireAndSmoke(Game& game, float dt);
+// Burning vehicles and the heat that hurts the player and pedestrians.
+void burnVehiclesAndApplyHeat(Game& game, float dt);
 
 // Breaks the first unbroken glass panel within reach of the point, or the one
 // whose collider is box; true when one broke.

@@ -10,7 +10,7 @@ void setGlassPanelBroken(Game&, int, bool) {}
 void updateProps(Game&, float, ConstProxyList, int) {}
 void updateCarParts(Game&, float, ConstProxyList, int) {}
 void updateGlassShards(Game&, float) {}
-void updateFireAndSmoke(Game&, float) {}
+void burnVehiclesAndApplyHeat(Game&, float) {}
 bool breakGlassPanel(Game&, Vec3, Vec3, const ColliderBox*) { return false; }
 WindscreenHit shatterWindscreen(Game&, Vehicle&, const Transform&, Vec3, float, float) { return {}; }
 bool knockDownLampPost(Game&, Transform&, Vehicle&, const BoxContact&, Vec3, float) { return false; }
