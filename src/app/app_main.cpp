@@ -177,7 +177,7 @@ int appMain(int argc, const char* const* argv) {
     run.camera.mode = options.cameraMode;
     game->usePackModels = !options.classicCars;
     if (project) installSceneProject(game->world, *project);
-    restartRunScene(run, options.scene);
+    restartRunScene(run, options.scene, RestartOrigin::StartUp);
     startLoopState(run, project);
     loadCareer(run, settingsFile);
 

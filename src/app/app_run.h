@@ -17,6 +17,7 @@
 #include "core/camera_state.h"
 #include "core/control_input.h"
 #include "core/debug_line.h"
+#include "core/scene_restart.h"
 #include "render/camera.h"
 #include "render/frame_info.h"
 #include "render/graphics_profile.h"
@@ -63,7 +64,8 @@ struct AppRun {
     bool consoleOpen = false;
     std::string consoleText;
     ConsoleRecord console;
-    BenchmarkAutopilot autopilot;
+    BenchmarkDriver driver;
+    SpawnNotice spawnNotice;
     BenchmarkTotals bench;
 
     double accumulator = 0;
@@ -113,9 +115,9 @@ void runFrameLoop(AppRun& run);
 // Saves the career when it is on and has a file (autosave, new career, end).
 void saveCareer(AppRun& run);
 
-// One restart through restartScene with the run's records; timed benchmark
-// restarts and restarts during play also start the fixed step afresh.
-void restartRunScene(AppRun& run, int32_t scene);
+// One restart through restartScene with the run's records; the fixed step
+// starts afresh.
+void restartRunScene(AppRun& run, int32_t scene, RestartOrigin origin);
 // A restart during play: also the free camera off, the fixed step afresh and
 // the pending movement presses dropped.
 void restartRunSceneFresh(AppRun& run, int32_t scene);

@@ -15,7 +15,6 @@
 #include "app/fixed_step.h"
 #include "app/input_frame.h"
 #include "app/ppm_capture.h"
-#include "app/scene_restart.h"
 #include "core/dev_aids.h"
 #include "core/game.h"
 #include "core/tick.h"
@@ -58,7 +57,7 @@ bool measuredFrame(const AppRun& run) { return run.benchmark && run.frameCounter
 void benchmarkRestarts(AppRun& run) {
     BenchmarkRestart due = benchmarkRestartDue(run.options.scene, run.frameCounter, run.warmUp, run.game.clock);
     if (due == BenchmarkRestart::none) return;
-    restartRunScene(run, run.options.scene);
+    restartRunScene(run, run.options.scene, RestartOrigin::DuringPlay);
 }
 
 // The ticks of this frame, with the benchmark's per-tick measurements.
@@ -278,7 +277,7 @@ bool runFrame(AppRun& run) {
 
     updateAutoScale(run, dt, now);
     updateFps(run, now);
-    if (run.telemetry) buildCollisionDebugLines(run.game, run.debugLines);
+    if (run.telemetry) run.debugLines = buildCollisionDebugLines(run.game);
 
     bool hudOut = run.screenshotRequested || run.videoToggleRequested;
     Clock::time_point renderStart = Clock::now();
@@ -327,17 +326,36 @@ void saveCareer(AppRun& run) {
     saveCareerFile(run.game.career, run.careerFile);
 }
 
-void restartRunScene(AppRun& run, int32_t scene) {
-    restartScene(run.game, run.camera, run.cameraMode, run.autopilot, run.project, run.options, scene);
+namespace {
+
+SceneRestart sceneRestartOf(AppRun& run) {
+    return SceneRestart{run.camera, run.driver, run.project, run.cameraMode, run.benchmark, run.options.drive};
+}
+
+// A start place that was blocked during play shows why the player stands
+// elsewhere.
+void showSpawnNotice(AppRun& run) {
+    if (run.spawnNotice.timer <= 0) return;
+    run.statusText = run.settings.english ? spawnBlockedTextEn : spawnBlockedTextPt;
+    run.statusUntil = glfwGetTime() + run.spawnNotice.timer;
+    run.spawnNotice.timer = 0;
+}
+
+}
+
+void restartRunScene(AppRun& run, int32_t scene, RestartOrigin origin) {
+    SceneRestart restart = sceneRestartOf(run);
+    restartScene(run.game, restart, scene, origin, run.spawnNotice);
     run.accumulator = 0;
     initCameraShake(run.shake, run.game);
+    showSpawnNotice(run);
 }
 
 void restartRunSceneFresh(AppRun& run, int32_t scene) {
-    restartRunScene(run, scene);
-    run.freeCamera = false;
-    EdgeFlags& e = run.edges;
-    e.enterExit = e.jump = e.sprintTap = e.shove = e.punch = e.climb = 0;
+    SceneRestart restart = sceneRestartOf(run);
+    restartSceneFresh(run.game, restart, scene, run.spawnNotice, LoopRestart{run.freeCamera, run.accumulator, run.edges});
+    initCameraShake(run.shake, run.game);
+    showSpawnNotice(run);
 }
 
 void runFrameLoop(AppRun& run) {

@@ -6,12 +6,13 @@
 #include <cmath>
 
 #include "app/app_run.h"
-#include "app/scene_restart.h"
+#include "gameplay/gameplay.h"
 #include "core/dev_aids.h"
 #include "core/game.h"
 #include "gameplay/player_services.h"
 #include "render/renderer.h"
 #include "vehicles/boarding_queries.h"
+#include "vehicles/vehicles.h"
 #include "vehicles/vehicle.h"
 
 namespace dv {
@@ -75,7 +76,9 @@ PlayerFacts playerFacts(const AppRun& run) {
     f.superdimension = g.powerUps.superdimension > 0;
     f.busy = g.isPlayerBusy();
     f.airborneMode = int32_t(g.airborneMode);
-    f.somethingToEnter = canEnterVehicle(g) || findEnterableAircraft(g, aircraftReach) >= 0;
+    const Transform* player = g.entities.transform(g.entities.playerCharacterId);
+    f.somethingToEnter = findEnterTarget(run.game, nullptr, false) >= 0 || atBackAlleyShop(g) ||
+                         (player && findEnterableAircraft(g, player->position, aircraftReach, false) >= 0);
     return f;
 }
 
@@ -249,7 +252,7 @@ void mapFrameInput(AppRun& run, float dt, double now) {
     if (run.game.alleyShopOpen && !menuNow) alleyShopInput(run, d);
     if (run.inputState.taxiDialogOpen && !menuNow) taxiDialogInput(run, d);
     if (run.benchmark) {
-        run.input = benchmarkInput(run.game, run.options.scene, run.autopilot);
+        run.input = benchmarkInput(run.game, run.options.scene, run.driver, dt);
         return;
     }
     if (menuNow || run.inputState.taxiDialogOpen || run.game.alleyShopOpen || run.startCameraTimer > 0) return;

@@ -1,6 +1,7 @@
 #pragma once
-// Developer aids of the test scenes: the weather schedule and the collision
-// lines of the telemetry overlay.
+// Developer aids that the shell calls between ticks: the "cargo" console
+// command, the collision overlay shown with telemetry, and the weather
+// schedule that gives the rain level for the game clock.
 #include <vector>
 
 #include "core/debug_line.h"
@@ -9,11 +10,16 @@ namespace dv {
 
 struct Game;
 
-// Rain 0..1 that the weather schedule gives for the world clock, s.
+// Loads half the car's capacity per call, then empties it: 0, half, full, 0.
+// False, changing nothing, when the car carries no cargo, the player is not in
+// it, it moves faster than 1 m/s or it is overturned.
+bool applyCargoCommand(Game& game);
+
+// Colliders, ragdoll bones, navigation links, pedestrian paths, police sight
+// lines, moving props and the last impact around the player.
+std::vector<DebugLine> buildCollisionDebugLines(const Game& game);
+
+// Rain amount 0..0.88 for a clock in seconds; the schedule repeats every 366 s.
 float weatherAmountAt(float clock);
-// The collision boxes near the player as lines, replacing the list's content.
-// The test-mode cargo key: loads or unloads the player's car.
-void applyCargoCommand(Game& game);
-void buildCollisionDebugLines(const Game& game, std::vector<DebugLine>& lines);
 
 }

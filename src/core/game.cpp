@@ -29,6 +29,7 @@ Game::Game()
     setVehicle(entities, entities.playerVehicleId, Vehicle{});
     setTransform(entities, entities.playerCharacterId, {playerStart, playerStart, 0.0f, 0.0f});
     setCharacter(entities, entities.playerCharacterId, Character{});
+    resetWorld(0);
 }
 
 Game::~Game() {

@@ -139,6 +139,11 @@ struct Game {
     Game(const Game&) = delete;
     Game& operator=(const Game&) = delete;
 
+    // Puts the whole world back into its starting state and sets up start
+    // mode 0..31 (a mode outside that range gets the default placement).
+    // Main thread only, with no job running.
+    void resetWorld(int32_t mode);
+
     bool isPlayerInVehicle() const;
     // The pose that stands for the player: the car's while the player sits in
     // it, else the player's own; null when that slot is empty.

@@ -167,6 +167,11 @@ struct PedestrianSystem {
     explicit PedestrianSystem(const StaticWorld& world);
 
     void resetAll();
+    // A pedestrian in the first free slot (else in place of the farthest
+    // ordinary one), fleeing from the point when fear > 0; the slot or 96.
+    int spawnAt(Vec3 position, float heading, Vec3 fleeFrom, float fear);
+    // A scripted pacer that is never recycled; the slot or 96.
+    int spawnScripted(Vec3 position, float heading);
     void teleport(int index, Vec3 position, float heading);
     bool boardVehicle(int index, Vec3 seat);
     void setGoal(int index, Vec3 target, float speed);
@@ -176,6 +181,38 @@ struct PedestrianSystem {
     void knockDown(int index);
     bool applyDamage(int index, float amount);
 };
+
+// A vehicle box moving from one pose to the next, as the pedestrian sweep
+// sees it; the span is the part of the tick the move covers.
+struct VehicleSweep {
+    Vec3 from;
+    Vec3 to;
+    float heading = 0;
+    float halfWidth = 0;  // m, across the heading
+    float halfLength = 0; // m, along the heading
+    Vec3 velocity;        // m/s
+    float spanStart = 0;  // 0..1
+    float spanEnd = 1;
+    float height = 0;     // m
+    float yawRate = 0;    // rad/s
+};
+
+// A pedestrian struck by a sweep.
+struct PedestrianHit {
+    int32_t pedestrian = 0;
+    Vec3 point;
+    Vec3 normal;
+    float impactSpeed = 0; // m/s
+    float fraction = 0;    // 0..1 of the move at the touch
+};
+
+// Sweeps a moving vehicle box against the active, standing pedestrians that
+// ride in nothing; fills hits in the order met and returns their count.
+int sweepVehicle(const PedestrianSystem& system, const VehicleSweep& sweep,
+                 std::array<PedestrianHit, pedestrianSlotCount>& hits);
+// True when the upright cylinder at point overlaps an active pedestrian not
+// riding in a vehicle; skip names a slot to ignore (96 ignores none).
+bool overlapsPedestrian(const PedestrianSystem& system, Vec3 point, float radius, int skip, float height);
 
 // Random numbers: xorshift32, then the new state is used.
 uint32_t nextPedRandom(PedestrianSystem& system);

@@ -1,10 +1,46 @@
-// Entry points whose systems are not built yet: each gives the neutral result.
+// Vehicle, aircraft and traffic services not built yet: each gives the neutral
+// result (no target, false) and changes nothing.
+#include "core/game.h"
+#include "core/ground.h"
 #include "vehicles/boarding_queries.h"
+#include "vehicles/vehicles.h"
+
+namespace dv {
+
+int findEnterTarget(Game&, EnterCandidate*, bool) { return -1; }
+void takeOverVehicle(Game&, int, ProxyList) {}
+bool letPassengerOut(Game&, TrafficCar&) { return false; }
+int findPatrolCar(const Game&) { return -1; }
+void stealPatrolCar(Game&, int) {}
+
+bool startClimb(Game&, EnterCandidate&) { return false; }
+void updateClimb(Game&, const ControlInput&, float, ProxyList) {}
+void rideRoof(Game&, float) {}
+bool landOnRoof(Game&) { return false; }
+// No roof can be ridden yet, so only the ground is under the player.
+float heightUnderPlayer(const Game& game) {
+    const Transform* pose = game.entities.transform(game.entities.playerCharacterId);
+    return pose ? groundHeight(pose->position) : 0.0f;
+}
+
+void updateRollover(Game&, const ControlInput&, float, ProxyList, int) {}
+void applyCrashDamage(Game&, Vehicle&, Transform&, Vec3, Vec3, Vec3, float) {}
+
+void streamPathVehicles(Game&) {}
+void updateGridTraffic(Game&, float) {}
+void updateCoastingTraffic(Game&, float) {}
+void stepTrafficCars(Game&, float) {}
+
+int findEnterableAircraft(const Game&, Vec3, float, bool) { return -1; }
+bool isParkedAtHome(const Aircraft&) { return false; }
+Vec3 aircraftExitPoint(const Aircraft& aircraft, int) { return aircraft.position; }
+void stepAircraft(Game&, int, const ControlInput&, bool, float) {}
+void spawnAircraftFleet(Game&) {}
+
+}
 
 namespace dv {
 
 bool canClimbVehicle(const Game&) { return false; }
-bool canEnterVehicle(const Game&) { return false; }
-int32_t findEnterableAircraft(const Game&, float) { return -1; }
 
 }

@@ -1,5 +1,6 @@
 // World-build stages whose own work has not landed yet. Each is called at its
 // place in the build's fixed order and adds nothing to the world.
+#include "world/trees.h"
 #include "world/world_build.h"
 
 namespace dv {
@@ -24,5 +25,6 @@ void buildFerrisWheelAndCivicPlots(WorldBuild&) {}
 void buildEvergladesMarkers(WorldBuild&) {}
 void generateCellVegetation(StaticWorld&, int, int, int) {}
 void scatterCellDecor(StaticWorld&, int32_t) {}
+bool hitTreeWithVehicle(Game&, Transform&, Vehicle&, const BoxContact&, Vec3, float) { return false; }
 
 }

@@ -10,6 +10,11 @@
 
 namespace dv {
 
+struct BoxContact;
+struct Game;
+struct Transform;
+struct Vehicle;
+
 // Fixed measures of a tree kind at scale s: height = (heightSquare s + heightBase) s,
 // trunk radius = trunkRadius s.
 struct TreeKindInfo {
@@ -55,6 +60,11 @@ void restoreTree(StaticWorld& world, int treeIndex);
 // Nearest standing tree (bushes excluded) strictly within radius on the ground
 // plane, or -1.
 int findNearestTree(const StaticWorld& world, Vec3 point, float radius);
+
+// A vehicle running into a tree from its collision step: true when the tree
+// took the hit (wobbling or falling) and the contact is no wall.
+bool hitTreeWithVehicle(Game& game, Transform& pose, Vehicle& vehicle, const BoxContact& contact, Vec3 velocity,
+                        float speed);
 
 // The up direction of the ground: the terrain normal on hills and wild ground,
 // straight up elsewhere.

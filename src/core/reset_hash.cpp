@@ -1,0 +1,151 @@
+#include "core/reset_hash.h"
+
+#include <type_traits>
+
+#include "core/game.h"
+#include "world/trees.h"
+
+namespace dv {
+
+namespace {
+
+// FNV-1a over the values field by field, never over raw records, so that
+// padding bytes cannot make equal states hash apart.
+struct Hasher {
+    uint64_t h = 14695981039346656037ull;
+
+    void bytes(const void* p, size_t n) {
+        const unsigned char* b = static_cast<const unsigned char*>(p);
+        for (size_t i = 0; i < n; ++i) {
+            h ^= b[i];
+            h *= 1099511628211ull;
+        }
+    }
+    void add(float v) {
+        // Both zeros are one value.
+        if (v == 0.0f) v = 0.0f;
+        bytes(&v, sizeof v);
+    }
+    void add(int32_t v) { bytes(&v, sizeof v); }
+    void add(uint32_t v) { bytes(&v, sizeof v); }
+    void add(uint64_t v) { bytes(&v, sizeof v); }
+    void add(uint8_t v) { bytes(&v, sizeof v); }
+    void add(bool v) { add(uint8_t(v)); }
+    void add(Vec3 v) { add(v.x), add(v.y), add(v.z); }
+    void add(Quat q) { add(q.x), add(q.y), add(q.z), add(q.w); }
+    template <class E>
+        requires std::is_enum_v<E>
+    void add(E e) {
+        add(int32_t(e));
+    }
+    template <class... T>
+    void all(const T&... v) {
+        (add(v), ...);
+    }
+};
+
+void addTransform(Hasher& h, const Transform& t) { h.all(t.position, t.previousPosition, t.heading, t.previousHeading); }
+
+void addVehicle(Hasher& h, const Vehicle& v) {
+    h.all(v.fuel, v.cargoKg, v.accelG, v.lateralLoad, v.frontAxleLoad, v.rearAxleLoad, v.frontSlip, v.rearSlip,
+          v.lateralG, v.wheelSpin, v.gripAverage, v.tipTimer, v.isPolice, v.speed, v.steer, v.rpm, v.shiftTimer,
+          v.wheelAngle, int32_t(v.gear), int32_t(v.type), v.paint, v.hitThisTick, v.bonnetLost, v.doorLost,
+          v.windscreenBroken, v.damage, v.bodyPitch, v.bodyRoll, v.lateralSpeed, v.bodyPitchRate, v.bodyRollRate);
+    h.all(v.roll, v.rollRate, v.rollTimer, v.lostDoorSide, v.rideHeight, v.prevRideHeight, v.rideVelocity,
+          v.wheelContact, v.spinRate, v.yawRate, v.stunTimer, v.frontSteerAngle, v.waterVerticalSpeed, v.submersion,
+          v.flooding, v.waterPitch, v.waterRoll, v.terrainPitch, v.terrainRoll, v.fallSpeed, v.waterPitchRate,
+          v.waterRollRate, v.shake, v.shakePhase);
+    for (float d : v.dents) h.add(d);
+    h.all(v.detachedParts, v.flatTyres, v.engineDamage, v.engineDead, v.prevRoll, v.rockEffort, v.restRoll,
+          v.rockTimer, v.rightingTarget, v.rockDirection, v.righting, v.rockBlocked, v.stillTimer, v.rightHoldTimer,
+          v.rightingStart, v.rightingElapsed, v.rightingDuration, v.nudgeTimer, v.nudgeOffset, v.rightingAssisted,
+          v.rightBlocked);
+    for (int i = 0; i < 4; ++i) h.all(v.suspension[i], v.suspensionVelocity[i]);
+    h.all(v.health, v.burnTime, v.wreckAge, v.destroyed, v.hitByPlayer, v.burning, v.fuseHold, v.speedFactor,
+          v.engineOff, v.yawImpulse, v.impactValue);
+}
+
+void addCharacter(Hasher& h, const Character& c) {
+    h.all(c.walkPhase, c.walkAmount, c.lean, c.leanRate, c.sway, c.swayRate, c.kick, c.kickCooldown, c.velocity,
+          c.inVehicle, c.swimming, c.verticalSpeed, c.crouch, c.stamina, c.sprintBoost, c.sprintTapTimer,
+          c.shovePhase, c.shoveCooldown, c.punchPhase, c.health, c.surrenderBlend, c.hurtFlash, c.burnTimer,
+          c.aimBlend, c.handsUpBlend, c.punchCooldown, c.breath, c.drowning, c.drownTimer, c.landingSquash,
+          c.turnRate, c.airTime);
+}
+
+void addPedestrians(Hasher& h, const PedestrianSystem& p) {
+    h.all(p.random, p.spawnTimer, p.firstSpawnDone, p.population, p.alarmSequence);
+    for (size_t i = 0; i < p.slots.size(); ++i) {
+        const Pedestrian& s = p.slots[i];
+        h.all(s.active, s.position, s.previousPosition, s.velocity, s.clothing, s.heading, s.previousHeading,
+              s.walkPhase, s.down, s.riding, s.state, s.temperament, s.vengeful, s.health, s.dead, s.officer,
+              s.guard);
+        const PedestrianBrain& b = p.brains[i];
+        h.all(b.scripted, b.node, b.walkSpeed, b.hasGoal, b.goal, b.goalSpeed, b.fleeing, b.fearLevel, b.origin,
+              b.walkAxis, b.offset);
+    }
+}
+
+void addWorld(Hasher& h, const StaticWorld& w) {
+    for (const LampPost& p : w.lampPosts) h.add(p.knocked);
+    for (const GlassPanel& p : w.glassPanels) h.add(p.broken);
+    for (const Tree& t : w.trees) {
+        h.add(t.hidden);
+        // A tree without a collider keeps index 0, which names another box.
+        if (treeKindInfo(t.kind).hasCollider) {
+            const ColliderBox& b = w.cells[size_t(t.cell)].colliders[size_t(t.collider)];
+            h.all(b.min, b.max);
+        }
+    }
+    for (const auto& group : w.gates)
+        for (const GateColliderRef& ref : group) {
+            const ColliderBox& b = w.cells[ref.cell].colliders[ref.collider];
+            h.all(b.min, b.max);
+        }
+}
+
+}
+
+uint64_t hashSimulatedState(const Game& g) {
+    Hasher h;
+    h.all(g.startMode, g.clock, g.distanceMoved, g.impactShake, g.boatSankTimer, g.aiming, g.pilotedAircraft,
+          g.airborneMode, g.smokeNext);
+    for (int32_t c : g.counters.slots) h.add(c);
+    h.all(g.lastImpact.position, g.lastImpact.direction, g.lastImpact.strength, g.lastImpact.kind);
+    const EntityStore& e = g.entities;
+    for (uint32_t id = 0; id < e.nextId; ++id) {
+        if (const Transform* t = e.transform(id)) addTransform(h, *t);
+        if (const Vehicle* v = e.vehicle(id)) addVehicle(h, *v);
+        if (const Character* c = e.character(id)) addCharacter(h, *c);
+    }
+    for (const TrafficCar& c : g.trafficCars) {
+        addTransform(h, c.transform);
+        addVehicle(h, c.vehicle);
+        h.all(c.passenger, c.timer);
+    }
+    for (const PathVehicle& p : g.pathVehicles) {
+        addTransform(h, p.transform);
+        addVehicle(h, p.vehicle);
+        h.all(p.active, p.junction, p.driveState, p.targetSpeed, p.routeDistance, p.routeSegment, p.driverGone);
+    }
+    for (const PoliceUnit& u : g.policeUnits) {
+        addTransform(h, u.transform);
+        addVehicle(h, u.vehicle);
+        h.all(u.active, u.state, u.waypoint, u.seesPlayer);
+    }
+    for (const Prop& p : g.props) h.all(p.active, p.kind, p.asleep, p.position, p.velocity, p.orientation, p.cell);
+    for (const Aircraft& a : g.aircraft) h.all(a.active, a.type, a.position, a.velocity, a.heading, a.landed, a.wrecked);
+    for (const OfficerPursuit& p : g.pursuits) h.all(p.state, p.alert);
+    for (const RevengeEncounter& r : g.encounters) h.add(r.state);
+    addPedestrians(h, g.pedestrians);
+    const WantedState& w = g.wanted;
+    h.all(w.stars, w.heat, w.carSpawnTimer, w.roadblockTimer, w.footOfficerTimer, w.searching, w.lastKnownPosition);
+    h.all(g.weapons.item, g.weapons.slot, g.weapons.fireCooldown);
+    for (int32_t a : g.weapons.ammo) h.add(a);
+    h.all(g.sequence.state, g.down.kind, g.theft.thief, g.route.destination, g.route.status);
+    h.all(uint64_t(g.knockedLamps.size()), uint64_t(g.knockedTrees.size()), uint64_t(g.fallenTrees.size()));
+    addWorld(h, g.world);
+    return h.h;
+}
+
+}

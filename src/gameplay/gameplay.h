@@ -1,0 +1,27 @@
+#pragma once
+// What the game core asks of the gameplay services once per tick: shop
+// screens, items, place interactions and scripted sequences, garages, fuel,
+// the career and the GPS route.
+namespace dv {
+
+struct Career;
+struct ControlInput;
+struct Game;
+
+// Runs an open shop screen (or opens one at a counter); true while a shop
+// screen is open, and then the tick does nothing else.
+bool tickShopMenu(Game& game, const ControlInput& input, float dt);
+// Cycles and uses the inventory.
+void useSelectedItem(Game& game, const ControlInput& input);
+// Gates, doors, takedowns, fence climbs, the airport desk and the scripted
+// sequence; true while a sequence runs, and then the tick does nothing else.
+bool tickPlaceInteractions(Game& game, const ControlInput& input, float dt);
+void tickResprayGarage(Game& game, const ControlInput& input, float dt);
+// The player on foot and free within 2.6 m of the back-alley shop.
+bool atBackAlleyShop(const Game& game);
+// Fills the car's or the piloted aircraft's fuel at a station, for money.
+void payAndRefuel(Game& game);
+void updateCareer(Career& career, Game& game, float dt, bool confirm);
+void updateGpsRoute(Game& game, float dt);
+
+}

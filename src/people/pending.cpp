@@ -1,0 +1,51 @@
+// People, police and combat services not built yet: each gives the neutral
+// result (no target, no block, no hit) and changes nothing.
+#include "people/people.h"
+
+namespace dv {
+
+void updatePedestrians(PedestrianSystem&, const Game&, const PedestrianUpdate&) {}
+int sweepVehicle(const PedestrianSystem&, const VehicleSweep&, std::array<PedestrianHit, pedestrianSlotCount>&) {
+    return 0;
+}
+bool overlapsPedestrian(const PedestrianSystem&, Vec3, float, int, float) { return false; }
+
+void setWantedLevel(Game&, int) {}
+void spawnPoliceCar(Game&, bool) {}
+void resetPlayerAirborne(Game&) {}
+int PedestrianSystem::spawnAt(Vec3, float, Vec3, float) { return pedestrianSlotCount; }
+int PedestrianSystem::spawnScripted(Vec3, float) { return pedestrianSlotCount; }
+void updatePoliceUnits(Game&, float) {}
+void updateWantedLevel(Game&, float) {}
+void updateFootPolice(Game&, const ControlInput&, float) {}
+void reportCrime(Game&, CrimeKind, Vec3, int) {}
+
+void applyPedestrianHitEvents(Game&) {}
+bool hitPedestrianWithVehicle(Game&, const PedestrianHit&, Vec3, bool) { return false; }
+void updateRevengeEncounters(Game&, float) {}
+void carThiefDriveInput(Game&, DriveInput&, float) {}
+void ejectCarThief(Game&) {}
+int findShoveTarget(const Game&) { return -1; }
+void shovePedestrian(Game&, int) {}
+int findPunchTarget(const Game&) { return -1; }
+void punchPedestrian(Game&, int) {}
+void tickCombatTimers(Game&, float) {}
+void updateWeapons(Game&, const ControlInput&, float) {}
+void updateWitnessRemarks(Game&, const ControlInput&, float) {}
+void updateSentinelBase(Game&, const ControlInput&, float) {}
+
+void damagePlayer(Game&, float, Vec3, bool) {}
+void applyFallDamage(Game&, float) {}
+void updatePlayerStatus(Game&, float) {}
+void triggerTestBlast(Game&) {}
+void registerImpact(Game&, ImpactKind, Vec3, Vec3, float, float) {}
+void spawnDebris(Game&, Vec3, Vec3, float, int) {}
+
+void launchPlayerRagdoll(Game&, Vec3, Vec3, float, Vec3, bool) {}
+void stepRagdolls(Game&, float) {}
+void launchRagdoll(Ragdoll&, Vec3, float, Vec3, Vec3, Vec3, float, float) {}
+
+void startPlayerFreefall(Game&, Vec3, Vec3, float) {}
+void stepPlayerAirborne(Game&, const ControlInput&, float) {}
+
+}

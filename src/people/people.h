@@ -1,0 +1,83 @@
+#pragma once
+// What the game core asks of people, police and combat: the pedestrian update
+// of the tick's job, the police and wanted level, fights, the player's body
+// as a ragdoll, damage and the events that others watch.
+#include <array>
+
+#include "core/math.h"
+#include "people/combat.h"
+#include "people/pedestrians.h"
+#include "people/ragdoll.h"
+#include "people/wanted.h"
+#include "vehicles/vehicle_proxy.h"
+
+namespace dv {
+
+struct ControlInput;
+struct DriveInput;
+struct Game;
+
+// Everything the pedestrian update of one tick reads besides the static
+// world, copied when the job is queued so that the main thread may go on.
+struct PedestrianUpdate {
+    Vec3 playerPosition;    // of the pose that stands for the player
+    Vec3 carPosition;
+    Vec3 carVelocity;       // along the car's heading only
+    float dt = 0;
+    std::array<VehicleProxy, maxVehicleProxies> proxies{};
+    int proxyCount = 0;
+    bool playerFreeOnFoot = false;
+    Vec3 playerStart;       // meaningful only while the player is free on foot
+    float clock = -1;       // the world clock in the city start modes, else -1
+};
+
+// The per-tick pedestrian update; runs on a job worker, reads the static world
+// and the update record and writes only the pedestrian system.
+void updatePedestrians(PedestrianSystem& system, const Game& game, const PedestrianUpdate& update);
+
+// Sets the wanted level outright (clamped to 0..5) with its timers.
+void setWantedLevel(Game& game, int stars);
+// Activates the first free police unit, if any; behind the player's car when asked.
+void spawnPoliceCar(Game& game, bool behindPlayer);
+// Ends every airborne mode and power-up of the player.
+void resetPlayerAirborne(Game& game);
+void updatePoliceUnits(Game& game, float dt);
+void updateWantedLevel(Game& game, float dt);
+void updateFootPolice(Game& game, const ControlInput& input, float dt);
+void reportCrime(Game& game, CrimeKind kind, Vec3 position, int witness);
+
+void applyPedestrianHitEvents(Game& game);
+// A pedestrian struck by a moving vehicle; true when the pedestrian stops the
+// vehicle (a slow push), false when the vehicle goes on.
+bool hitPedestrianWithVehicle(Game& game, const PedestrianHit& hit, Vec3 velocity, bool playerDriving);
+void updateRevengeEncounters(Game& game, float dt);
+void carThiefDriveInput(Game& game, DriveInput& out, float dt);
+void ejectCarThief(Game& game);
+int findShoveTarget(const Game& game);  // -1 none
+void shovePedestrian(Game& game, int slot);
+int findPunchTarget(const Game& game);  // -1 none
+void punchPedestrian(Game& game, int slot);
+void tickCombatTimers(Game& game, float dt);
+void updateWeapons(Game& game, const ControlInput& input, float dt);
+void updateWitnessRemarks(Game& game, const ControlInput& input, float dt);
+void updateSentinelBase(Game& game, const ControlInput& input, float dt);
+
+void damagePlayer(Game& game, float amount, Vec3 source, bool light);
+void applyFallDamage(Game& game, float impactSpeed);
+void updatePlayerStatus(Game& game, float dt);
+void triggerTestBlast(Game& game);
+void registerImpact(Game& game, ImpactKind kind, Vec3 position, Vec3 direction, float value, float strength);
+void spawnDebris(Game& game, Vec3 position, Vec3 direction, float strength, int kind);
+
+// The player's body thrown as a ragdoll, and the ragdoll steps of the tick.
+void launchPlayerRagdoll(Game& game, Vec3 position, Vec3 velocity, float heading, Vec3 impulse, bool fromFreefall);
+void stepRagdolls(Game& game, float dt);
+void launchRagdoll(Ragdoll& ragdoll, Vec3 position, float heading, Vec3 velocity, Vec3 impulse, Vec3 impulsePoint,
+                   float limpness, float pitch);
+inline Vec3 pelvisPosition(const Ragdoll& ragdoll) { return ragdoll.parts[Pelvis].position; }
+
+// Free fall, parachute and power flight, and the power-up timers.
+void startPlayerFreefall(Game& game, Vec3 position, Vec3 velocity, float heading);
+void stepPlayerAirborne(Game& game, const ControlInput& input, float dt);
+
+}

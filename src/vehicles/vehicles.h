@@ -1,0 +1,62 @@
+#pragma once
+// What the game core asks of vehicles, aircraft and traffic beyond the records
+// and the car dynamics: boarding and leaving, roofs, rollovers, crash damage,
+// the traffic and path vehicles and the aircraft.
+#include <span>
+
+#include "core/math.h"
+#include "core/transform.h"
+#include "vehicles/aircraft.h"
+#include "vehicles/boarding.h"
+#include "vehicles/traffic.h"
+#include "vehicles/vehicle.h"
+#include "vehicles/vehicle_proxy.h"
+
+namespace dv {
+
+struct ControlInput;
+struct Game;
+
+using ProxyList = std::span<VehicleProxy, maxVehicleProxies>;
+
+// Boarding and leaving.
+// The vehicle slot the player on foot can enter now (-1 none); fills the
+// candidate when one is given.
+int findEnterTarget(Game& game, EnterCandidate* candidate, bool sideEntry);
+void takeOverVehicle(Game& game, int slot, ProxyList proxies);
+// True when nobody rode in the traffic car or the passenger got out.
+bool letPassengerOut(Game& game, TrafficCar& car);
+int findPatrolCar(const Game& game); // 0..7, -1 none
+void stealPatrolCar(Game& game, int unit);
+
+// Climbing and riding roofs.
+bool startClimb(Game& game, EnterCandidate& candidate);
+void updateClimb(Game& game, const ControlInput& input, float dt, ProxyList proxies);
+void rideRoof(Game& game, float dt);
+bool landOnRoof(Game& game);
+// The roof height of the ridden vehicle while riding, else the ground under
+// the player.
+float heightUnderPlayer(const Game& game);
+
+// The player's car beyond its dynamics.
+void updateRollover(Game& game, const ControlInput& input, float dt, ProxyList proxies, int count);
+void applyCrashDamage(Game& game, Vehicle& vehicle, Transform& pose, Vec3 velocity, Vec3 direction, Vec3 point,
+                      float speed);
+
+// Traffic and path vehicles.
+void streamPathVehicles(Game& game);
+void updateGridTraffic(Game& game, float dt);
+void updateCoastingTraffic(Game& game, float dt);
+void stepTrafficCars(Game& game, float dt);
+
+// Aircraft.
+// The nearest enterable aircraft within radius, -1 none.
+int findEnterableAircraft(const Game& game, Vec3 position, float radius, bool ignoreHangarLock);
+bool isParkedAtHome(const Aircraft& aircraft);
+Vec3 aircraftExitPoint(const Aircraft& aircraft, int side);
+void stepAircraft(Game& game, int slot, const ControlInput& input, bool piloted, float dt);
+// Puts the twelve aircraft back at their parking spots, frees the pilot's seat
+// and gives the military base a fresh state.
+void spawnAircraftFleet(Game& game);
+
+}
