@@ -104,8 +104,8 @@ void updateView(AppRun& run, float alpha, float dt, double now) {
     if (run.startCameraTimer > 0 && chosen == cameraFirstPerson) run.camera.mode = cameraNear;
     run.view = updateCamera(run.camera, run.game, alpha, dt, !run.freeCamera);
     run.camera.mode = chosen;
-    applyCameraShake(run.shake, run.view, run.game, alpha, dt, now, !run.benchmark);
-    CameraView sequence = sequenceCamera(run.game, alpha);
+    applyCameraShake(run.shake, run.view, run.game, alpha, dt, float(now), !run.benchmark);
+    CameraView sequence = sequenceCamera(run.game);
     if (sequence.valid) run.view = sequence;
 
     if (!run.menu.open) run.startCameraTimer = std::max(run.startCameraTimer - dt, 0.0f);
@@ -119,12 +119,9 @@ void updateView(AppRun& run, float alpha, float dt, double now) {
     }
     if (run.options.cameraGiven) {
         const float* c = run.options.camera;
-        run.view.eye = {c[0], c[1], c[2]};
-        run.view.target = {c[3], c[4], c[5]};
-        run.view.up = {0.0f, 1.0f, 0.0f};
-        run.view.firstPerson = 0;
+        run.view = fixedCameraView(run.view, {c[0], c[1], c[2], c[3], c[4], c[5]});
     }
-    if (run.titleShown && run.menu.open) run.view = attractCamera(now);
+    if (run.titleShown && run.menu.open) run.view = attractCamera(float(now));
     if (run.freeCamera) {
         Vec3 d = yawDirection(run.camera.yaw);
         float p = run.camera.pitch;

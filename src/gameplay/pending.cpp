@@ -2,6 +2,7 @@
 // nothing.
 #include "gameplay/gameplay.h"
 #include "gameplay/player_services.h"
+#include "gameplay/sequence_paths.h"
 
 namespace dv {
 
@@ -14,10 +15,6 @@ void payAndRefuel(Game&) {}
 void updateCareer(Career&, Game&, float, bool) {}
 void updateGpsRoute(Game&, float) {}
 
-}
-
-namespace dv {
-
 bool taxiNearby(const Game&) { return false; }
 bool canUseInventory(const Game&) { return false; }
 int32_t promptAtPlayer(const Game&) { return 0; }
@@ -25,5 +22,9 @@ int32_t shopAtPlayer(const Game&) { return 0; }
 int32_t garageAtPlayer(const Game&) { return -1; }
 void buyPotion(Game&, int32_t) {}
 void rideTaxi(Game&, int32_t, int32_t) {}
+
+AirlinerPose airlinerPathPoint(const ScriptedSequence&) { return {}; }
+Vec3 airportGatePoint(bool) { return {}; }
+PathPoint entryCameraPath(const ScriptedSequence&) { return {}; }
 
 }

@@ -44,6 +44,10 @@ int drawInstanceBatches(Renderer& r);
 // Appends an instance to the pass list (unit cube) or the static batch of its slot.
 void addPassInstance(Renderer& r, const Instance& instance);
 
+// The mesh layout: binding 0 the MeshVertex stream, binding 1 the per-instance
+// Instance stream; shared by the mesh buffer and the terrain chunks.
+void setupMeshVertexArray(GLuint vao, GLuint vertexBuffer, GLuint instanceBuffer);
+
 void runPostProcess(Renderer& r, const FrameInfo& frame);
 void drawUiVertices(Renderer& r, const FrameInfo& frame);
 void drawFxVertices(Renderer& r, const Mat4& viewProjection, bool depthTest, GLenum primitive);

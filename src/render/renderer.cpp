@@ -9,28 +9,6 @@ namespace dv {
 
 namespace {
 
-void setupMeshVertexArray(GLuint vao, GLuint vertexBuffer, GLuint instanceBuffer) {
-    gl.VertexArrayVertexBuffer(vao, 0, vertexBuffer, 0, sizeof(MeshVertex));
-    gl.VertexArrayVertexBuffer(vao, 1, instanceBuffer, 0, sizeof(Instance));
-    gl.VertexArrayBindingDivisor(vao, 1, 1);
-    struct Attribute {
-        GLuint location, binding;
-        GLint size;
-        GLuint offset;
-    };
-    constexpr Attribute attributes[] = {
-        {0, 0, 3, offsetof(MeshVertex, position)}, {1, 0, 3, offsetof(MeshVertex, normal)},
-        {7, 0, 3, offsetof(MeshVertex, color)},    {2, 1, 4, 0},
-        {3, 1, 4, 16},                             {4, 1, 4, 32},
-        {5, 1, 4, 48},                             {6, 1, 4, offsetof(Instance, tint)},
-    };
-    for (const Attribute& a : attributes) {
-        gl.EnableVertexArrayAttrib(vao, a.location);
-        gl.VertexArrayAttribFormat(vao, a.location, a.size, GL_FLOAT, GL_FALSE, a.offset);
-        gl.VertexArrayAttribBinding(vao, a.location, a.binding);
-    }
-}
-
 void setupStreamArray(GLuint vao, GLuint buffer, GLsizei stride, GLint size0, GLuint offset1) {
     gl.VertexArrayVertexBuffer(vao, 0, buffer, 0, stride);
     gl.EnableVertexArrayAttrib(vao, 0);
@@ -57,6 +35,28 @@ GLuint newFramebuffer() {
     return name;
 }
 
+}
+
+void setupMeshVertexArray(GLuint vao, GLuint vertexBuffer, GLuint instanceBuffer) {
+    gl.VertexArrayVertexBuffer(vao, 0, vertexBuffer, 0, sizeof(MeshVertex));
+    gl.VertexArrayVertexBuffer(vao, 1, instanceBuffer, 0, sizeof(Instance));
+    gl.VertexArrayBindingDivisor(vao, 1, 1);
+    struct Attribute {
+        GLuint location, binding;
+        GLint size;
+        GLuint offset;
+    };
+    constexpr Attribute attributes[] = {
+        {0, 0, 3, offsetof(MeshVertex, position)}, {1, 0, 3, offsetof(MeshVertex, normal)},
+        {7, 0, 3, offsetof(MeshVertex, color)},    {2, 1, 4, 0},
+        {3, 1, 4, 16},                             {4, 1, 4, 32},
+        {5, 1, 4, 48},                             {6, 1, 4, offsetof(Instance, tint)},
+    };
+    for (const Attribute& a : attributes) {
+        gl.EnableVertexArrayAttrib(vao, a.location);
+        gl.VertexArrayAttribFormat(vao, a.location, a.size, GL_FLOAT, GL_FALSE, a.offset);
+        gl.VertexArrayAttribBinding(vao, a.location, a.binding);
+    }
 }
 
 Renderer::Renderer(std::filesystem::path directory, int shadowMapSize) : shaderDirectory(std::move(directory)) {

@@ -15,7 +15,10 @@
 #include "render/frame_info.h"
 #include "render/gl.h"
 #include "render/graphics_profile.h"
+#include "render/mesh_vertex.h"
 #include "render/shader_library.h"
+#include "render/terrain_chunks.h"
+#include "render/water_meshes.h"
 #include "ui/ui_batch.h"
 
 namespace dv {
@@ -23,20 +26,6 @@ namespace dv {
 struct Game;
 struct MenuState;
 
-// The vertex of every mesh; a GPU format.
-struct MeshVertex {
-    Vec3 position; // Metres, mesh-local
-    Vec3 normal;
-    Vec3 color;    // Linear RGB; read only under a negative-red tint
-};
-static_assert(sizeof(MeshVertex) == 36, "uploaded as is");
-
-// The range of one mesh inside the mesh vertex buffer; a count of 0 draws nothing.
-struct MeshSlot {
-    uint32_t firstVertex = 0;
-    uint32_t vertexCount = 0;
-};
-constexpr int meshSlotCount = 242;
 constexpr int proceduralMeshCount = 10;
 
 // Vertex of every line and particle drawn with the fx program.
@@ -112,6 +101,10 @@ public:
     GLuint chunkVertexArray = 0, chunkVertexBuffer = 0, chunkIndexBuffer = 0, chunkInstanceBuffer = 0;
     bool chunksBuilt = false;
     int chunksDrawn = 0;
+    std::vector<WorldChunk> worldChunks;
+    std::vector<WaterStrip> waterStrips;
+    std::array<Vec4, maxBoatWakes> wakes{}; // This frame's speedboat wakes for the water program
+    int wakeCount = 0;
 };
 
 // Shadow map: deletes the old one, stores the size, creates the three-layer

@@ -3,6 +3,7 @@
 #include "core/game.h"
 #include "core/ground.h"
 #include "vehicles/boarding_queries.h"
+#include "vehicles/body_pose.h"
 #include "vehicles/vehicles.h"
 
 namespace dv {
@@ -36,6 +37,8 @@ bool isParkedAtHome(const Aircraft&) { return false; }
 Vec3 aircraftExitPoint(const Aircraft& aircraft, int) { return aircraft.position; }
 void stepAircraft(Game&, int, const ControlInput&, bool, float) {}
 void spawnAircraftFleet(Game&) {}
+Mat4 bodyTiltMatrix(const Mat4& base, const Vehicle&, float, float) { return base; }
+Mat4 bodySway(const Mat4& tilted, const Vehicle&) { return tilted; }
 
 }
 

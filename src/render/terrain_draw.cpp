@@ -1,0 +1,52 @@
+// Uploading and drawing the terrain and road chunks.
+#include <cstddef>
+
+#include "render/render_passes.h"
+
+namespace dv {
+
+void buildWorldChunks(Renderer& r) {
+    r.chunksBuilt = true;
+    ChunkMesh mesh = buildChunkMesh();
+    r.worldChunks = std::move(mesh.chunks);
+    if (mesh.vertices.empty()) return;
+    gl.CreateVertexArrays(1, &r.chunkVertexArray);
+    GLuint buffers[3] = {};
+    gl.CreateBuffers(3, buffers);
+    r.chunkVertexBuffer = buffers[0];
+    r.chunkIndexBuffer = buffers[1];
+    r.chunkInstanceBuffer = buffers[2];
+    gl.NamedBufferStorage(r.chunkVertexBuffer, GLsizeiptr(mesh.vertices.size() * sizeof(MeshVertex)),
+                          mesh.vertices.data(), 0);
+    gl.NamedBufferStorage(r.chunkIndexBuffer, GLsizeiptr(mesh.indices.size() * sizeof(uint32_t)),
+                          mesh.indices.empty() ? nullptr : mesh.indices.data(), 0);
+    // A negative red tint makes the scene program take the vertex colours;
+    // instance 0 is terrain, instance 1 asphalt, chosen by the base instance.
+    Instance instances[2];
+    instances[0].model = Mat4(1.0f);
+    instances[0].tint = {-1.0f, -1.0f, -1.0f, terrainMaterialCode};
+    instances[1].model = Mat4(1.0f);
+    instances[1].tint = {-1.0f, -1.0f, -1.0f, asphaltMaterialCode};
+    gl.NamedBufferStorage(r.chunkInstanceBuffer, sizeof(instances), instances, 0);
+    setupMeshVertexArray(r.chunkVertexArray, r.chunkVertexBuffer, r.chunkInstanceBuffer);
+    gl.VertexArrayElementBuffer(r.chunkVertexArray, r.chunkIndexBuffer);
+}
+
+void drawWorldChunks(Renderer& r, const FrustumPlanes& planes, Vec3 eye, bool shadowPass) {
+    if (!r.chunksBuilt) buildWorldChunks(r);
+    if (r.chunkVertexArray == 0) return;
+    gl.BindVertexArray(r.chunkVertexArray);
+    for (const WorldChunk& chunk : r.worldChunks) {
+        if (shadowPass && chunk.road) continue;
+        if (!boxVisible(planes, {chunk.min[0], chunk.min[1], chunk.min[2]}, {chunk.max[0], chunk.max[1], chunk.max[2]}))
+            continue;
+        IndexRange range = chunkRange(chunk, eye, r.profile.detailScale, shadowPass);
+        if (range.count == 0) continue;
+        ++r.chunksDrawn;
+        gl.DrawElementsInstancedBaseInstance(GL_TRIANGLES, GLsizei(range.count), GL_UNSIGNED_INT,
+                                             reinterpret_cast<const void*>(size_t(range.first) * sizeof(uint32_t)), 1,
+                                             GLuint(chunk.road));
+    }
+}
+
+}

@@ -1,0 +1,127 @@
+// The water pass: the bed layer, a copy of the scene behind the water, then
+// the wave-displaced surface that refracts and reflects that copy.
+#include <cstddef>
+
+#include "core/game.h"
+#include "render/render_passes.h"
+#include "water/water.h"
+
+namespace dv {
+
+namespace {
+
+constexpr float wakeReach = 400.0f;     // m from the eye
+constexpr float wakeMinSpeed = 1.5f;    // m/s
+constexpr float wakeMinSubmersion = 0.01f;
+// Harbour basins first, then the sea, then inland water.
+constexpr WaterKind waterDrawOrder[3] = {WaterKind::Basin, WaterKind::Sea, WaterKind::Inland};
+
+bool stripVisible(const WaterStrip& strip, const FrustumPlanes& planes) {
+    return boxVisible(planes, {strip.min[0], strip.min[1], strip.min[2]}, {strip.max[0], strip.max[1], strip.max[2]});
+}
+
+// Draws one layer of every visible strip, kind by kind with its waves.
+void setWaveUniforms(Renderer& r, const FrustumPlanes& planes, int layer) {
+    const ShaderProgram& water = r.programs[programWater];
+    GLuint program = GLuint(water.program);
+    gl.ProgramUniform1i(program, water.postMode, layer);
+    for (WaterKind kind : waterDrawOrder) {
+        const WaveSet& waves = waveSetFor(kind);
+        gl.ProgramUniform4fv(program, water.waveSet, 4, &waves.waves[0].x);
+        gl.ProgramUniform1f(program, water.level, waterLevel(kind));
+        gl.ProgramUniform1i(program, water.basin, int(kind));
+        for (const WaterStrip& strip : r.waterStrips) {
+            if (strip.kind != int(kind) || strip.layer != layer || !stripVisible(strip, planes)) continue;
+            gl.DrawElements(GL_TRIANGLES, GLsizei(strip.indexCount), GL_UNSIGNED_INT,
+                            reinterpret_cast<const void*>(size_t(strip.firstIndex) * sizeof(uint32_t)));
+        }
+    }
+}
+
+void collectWakes(Renderer& r, const Game& game, Vec3 eye, float alpha) {
+    r.wakeCount = 0;
+    r.wakes.fill({});
+    const Transform* pose = game.entities.transform(game.entities.playerVehicleId);
+    const Vehicle* vehicle = game.entities.vehicle(game.entities.playerVehicleId);
+    if (pose && vehicle) collectBoatWake(r, *pose, *vehicle, eye, alpha);
+    for (const TrafficCar& car : game.trafficCars) collectBoatWake(r, car.transform, car.vehicle, eye, alpha);
+}
+
+void copySceneBehindWater(Renderer& r) {
+    gl.CopyImageSubData(r.hdrColor, GL_TEXTURE_2D, 0, 0, 0, 0, r.sceneColorCopy, GL_TEXTURE_2D, 0, 0, 0, 0,
+                        r.targetWidth, r.targetHeight, 1);
+    gl.CopyImageSubData(r.hdrDepth, GL_TEXTURE_2D, 0, 0, 0, 0, r.sceneDepthCopy, GL_TEXTURE_2D, 0, 0, 0, 0,
+                        r.targetWidth, r.targetHeight, 1);
+    gl.BindTextureUnit(5, r.sceneColorCopy);
+    gl.BindTextureUnit(6, r.sceneDepthCopy);
+}
+
+GLuint immutableBuffer(GLsizeiptr size, const void* data) {
+    GLuint buffer = 0;
+    gl.CreateBuffers(1, &buffer);
+    // An empty store is not allowed; a few bytes stand in for no water at all.
+    gl.NamedBufferStorage(buffer, size > 0 ? size : 4, size > 0 ? data : nullptr, 0);
+    return buffer;
+}
+
+}
+
+void collectBoatWake(Renderer& r, const Transform& pose, const Vehicle& vehicle, Vec3 eye, float alpha) {
+    if (r.wakeCount >= maxBoatWakes || vehicle.type != speedboatType) return;
+    float speed = std::fabs(vehicle.speed);
+    if (speed < wakeMinSpeed || vehicle.submersion < wakeMinSubmersion) return;
+    if (distance(pose.position, eye) > wakeReach) return;
+    Vec3 p = lerpTickPosition(pose, alpha);
+    r.wakes[size_t(r.wakeCount++)] = {p.x, p.z, speed, lerpAngle(pose.previousHeading, pose.heading, alpha)};
+}
+
+void buildWaterMeshes(Renderer& r) {
+    WaterMesh mesh = buildWaterMesh();
+    r.waterStrips = std::move(mesh.strips);
+    gl.CreateVertexArrays(1, &r.waterVertexArray);
+    r.waterVertexBuffer = immutableBuffer(GLsizeiptr(mesh.points.size() * sizeof(Vec3)), mesh.points.data());
+    r.waterIndexBuffer = immutableBuffer(GLsizeiptr(mesh.indices.size() * sizeof(uint32_t)), mesh.indices.data());
+    gl.VertexArrayVertexBuffer(r.waterVertexArray, 0, r.waterVertexBuffer, 0, sizeof(Vec3));
+    gl.EnableVertexArrayAttrib(r.waterVertexArray, 0);
+    gl.VertexArrayAttribFormat(r.waterVertexArray, 0, 3, GL_FLOAT, GL_FALSE, 0);
+    gl.VertexArrayAttribBinding(r.waterVertexArray, 0, 0);
+    gl.VertexArrayElementBuffer(r.waterVertexArray, r.waterIndexBuffer);
+}
+
+void drawWater(Renderer& r, const FrustumPlanes& planes, const Mat4& viewProjection, const Game& game, Vec3 eye,
+               const FrameInfo& frame, Vec3 sun) {
+    if (r.waterVertexArray == 0) buildWaterMeshes(r);
+    bool anyVisible = false;
+    for (const WaterStrip& strip : r.waterStrips) anyVisible = anyVisible || stripVisible(strip, planes);
+    if (!anyVisible) return;
+
+    const ShaderProgram& water = r.programs[programWater];
+    GLuint program = GLuint(water.program);
+    gl.UseProgram(program);
+    gl.BindVertexArray(r.waterVertexArray);
+    // Both sides of the surface show: the camera may dip under a wave.
+    gl.Disable(GL_CULL_FACE);
+    gl.ProgramUniformMatrix4fv(program, water.vp, 1, GL_FALSE, viewProjection.m);
+    gl.ProgramUniform3f(program, water.eye, eye.x, eye.y, eye.z);
+    gl.ProgramUniform3f(program, water.sun, sun.x, sun.y, sun.z);
+    // The simulation's clock, so the drawn waves carry the floating bodies.
+    gl.ProgramUniform1f(program, water.sceneTime, game.clock + frame.alpha / 120.0f);
+    gl.ProgramUniform1f(program, water.rainAmount, frame.rain);
+    gl.ProgramUniform2f(program, water.viewport, float(r.targetWidth), float(r.targetHeight));
+    gl.ProgramUniform1f(program, water.farPlane, r.farPlane);
+    gl.ProgramUniform1i(program, water.reflectSteps, r.profile.reflectSteps);
+    gl.ProgramUniform1i(program, water.materials, r.materialLayers > 0 ? 1 : 0);
+    gl.ProgramUniform3fv(program, water.materialMean, GLsizei(r.materialMean.size()), &r.materialMean[0].x);
+    bindMaterialArrays(r, water);
+    gl.BindTextureUnit(4, r.surfaceArray);
+
+    collectWakes(r, game, eye, frame.alpha);
+    gl.ProgramUniform4fv(program, water.wakes, maxBoatWakes, &r.wakes[0].x);
+    gl.ProgramUniform1i(program, water.wakeCount, r.wakeCount);
+
+    setWaveUniforms(r, planes, 0);
+    copySceneBehindWater(r);
+    setWaveUniforms(r, planes, 1);
+}
+
+}
