@@ -19,6 +19,7 @@
 #include "app/settings.h"
 #include "app/window.h"
 #include "core/game.h"
+#include "gameplay/career.h"
 #include "platform/paths.h"
 #include "platform/process.h"
 #include "render/gl.h"
@@ -119,7 +120,9 @@ void loadCareer(AppRun& run, const std::filesystem::path& settingsFile) {
     run.careerMode = (o.benchmarkFrames == 0 && !o.hidden && !run.project) || o.career;
     run.game.career.enabled = run.careerMode ? 1 : 0;
     if (run.careerMode) {
-        loadCareerFile(run.game.career, run.careerFile);
+        // Without a saved career the player starts a new one, written out by
+        // the first autosave.
+        if (!loadCareerFile(run.game.career, run.careerFile)) resetCareer(run.game.career);
         run.game.weapons.ammo = run.game.career.ammo;
     }
     run.titleShown = run.careerMode && !(run.benchmark && !o.title);
