@@ -1,15 +1,29 @@
+#define GLFW_INCLUDE_NONE
+#include <GLFW/glfw3.h>
+
 #include <cstdio>
 #include <filesystem>
 #include <iostream>
+#include <memory>
+#include <optional>
+#include <stdexcept>
 #include <string_view>
 
 #include "app/app.h"
+#include "app/app_run.h"
 #include "app/assets_dir.h"
+#include "app/benchmark_report.h"
+#include "app/benchmark_schedule.h"
+#include "app/career_io.h"
 #include "app/options.h"
 #include "app/settings.h"
 #include "app/window.h"
+#include "core/game.h"
+#include "gameplay/career.h"
 #include "platform/paths.h"
+#include "platform/process.h"
 #include "render/gl.h"
+#include "render/renderer.h"
 #include "world/scene_project.h"
 
 namespace dv {
@@ -47,6 +61,74 @@ const char* glText(GLenum name) {
     return s ? reinterpret_cast<const char*>(s) : "";
 }
 
+std::string windowModeName(const Options& options) {
+    if (options.hidden) return "hidden";
+    return options.windowed ? "windowed" : "fullscreen";
+}
+
+void printBenchmarkReport(const AppRun& run) {
+    if (run.bench.samples.empty()) throw std::runtime_error("benchmark interrupted before samples");
+    GraphicsProfile profile = currentGraphicsProfile(run.renderer);
+    BenchmarkReportContext c;
+    c.gpuRenderer = glText(GL_RENDERER);
+    c.glVersion = glText(GL_VERSION);
+    c.width = run.options.width;
+    c.height = run.options.height;
+    c.shadowSize = run.options.shadowSize;
+    c.windowMode = windowModeName(run.options);
+    c.sceneName = std::string(sceneName(run.options.scene));
+    c.presetName = std::string(qualityName(profile.preset, true));
+    c.renderScalePercent = int32_t(std::lround(profile.renderScale * 100.0f));
+    c.drawDistance = profile.drawDistance;
+    c.fxaa = profile.fxaa;
+    c.warmUp = run.warmUp;
+    c.endCounters = run.game.counters;
+    c.memory = processMemory();
+    std::string report = formatBenchmarkReport(c, run.bench);
+    std::fwrite(report.data(), 1, report.size(), stdout);
+    std::fflush(stdout);
+    if (!run.options.reportPath.empty()) writeReportFile(run.options.reportPath, report);
+}
+
+// Start of the loop state once every object exists.
+void startLoopState(AppRun& run, const std::optional<SceneProject>& project) {
+    const Options& o = run.options;
+    run.rainLevel = o.rain ? 1.0f : project ? project->rain : 0.0f;
+    run.startRain = run.rainLevel;
+    run.rainOn = run.rainLevel > 0;
+    run.slowMotion = o.slow;
+    if (!o.recordDir.empty()) std::filesystem::create_directories(o.recordDir);
+
+    run.console.consoleOpen = &run.consoleOpen;
+    run.console.consoleText = &run.consoleText;
+    attachConsole(run.window, run.console);
+    initCameraShake(run.shake, run.game);
+    run.lastFrameTime = glfwGetTime();
+    glfwGetCursorPos(run.window.window, &run.inputState.mouseX, &run.inputState.mouseY);
+
+    run.timeOfDay = o.night ? 0.97f : project ? project->light : 0.674f;
+    run.warmUp = benchmarkWarmUp(o.benchmarkFrames);
+    if (run.benchmark) run.bench.samples.reserve(size_t(o.benchmarkFrames));
+    run.fpsSince = run.lastFrameTime;
+    run.autoScale.since = run.lastFrameTime;
+    run.lastShaderPoll = run.lastFrameTime;
+}
+
+void loadCareer(AppRun& run, const std::filesystem::path& settingsFile) {
+    const Options& o = run.options;
+    run.careerFile = careerPath(settingsFile);
+    run.careerMode = (o.benchmarkFrames == 0 && !o.hidden && !run.project) || o.career;
+    run.game.career.enabled = run.careerMode ? 1 : 0;
+    if (run.careerMode) {
+        // Without a saved career the player starts a new one, written out by
+        // the first autosave.
+        if (!loadCareerFile(run.game.career, run.careerFile)) resetCareer(run.game.career);
+        run.game.weapons.ammo = run.game.career.ammo;
+    }
+    run.titleShown = run.careerMode && !(run.benchmark && !o.title);
+    if (run.titleShown) setMenuOpen(run.menu, true, menuTitle);
+}
+
 void printContextFacts() {
     std::printf("GPU: %s / %s\n", glText(GL_RENDERER), glText(GL_VENDOR));
     std::printf("OpenGL: %s\n", glText(GL_VERSION));
@@ -61,24 +143,57 @@ int appMain(int argc, const char* const* argv) {
     if (argc == 3 && std::string_view(argv[1]) == "--validate-project")
         return validateProjectCommand(argv[2], std::cout);
     Options options = parseOptions(argc, argv);
+    std::optional<SceneProject> project;
+    if (!options.projectPath.empty()) project = loadSceneProject(options.projectPath);
 
     // The player's settings; the command line's preset and scale take their
     // place in the running game.
-    Settings settings = readSettings(startupSettingsPath(options));
-    [[maybe_unused]] bool alwaysDay = settings.always_day && !options.night;
-    [[maybe_unused]] int32_t graphicsPreset = options.preset >= 0 ? options.preset : settings.graphics;
-    [[maybe_unused]] int32_t scalePercent = options.scale > 0 ? options.scale : settings.scale;
+    std::filesystem::path settingsFile = startupSettingsPath(options);
+    Settings settings = readSettings(settingsFile);
+    int32_t graphicsPreset = options.preset >= 0 ? options.preset : settings.graphics;
+    int32_t scalePercent = options.scale > 0 ? options.scale : settings.scale;
+    float renderScale = scalePercent > 0 ? float(scalePercent) / 100.0f : 1.0f;
+    GraphicsProfile profile = qualitySettings(graphicsPreset, renderScale);
+    if (!options.shadowGiven) options.shadowSize = profile.shadowMapSize;
+    profile.shadowMapSize = options.shadowSize;
 
     std::filesystem::path assetsDir = resolveAssetsDir(executablePath(argc > 0 ? argv[0] : nullptr),
                                                        options.assetsDir);
-    [[maybe_unused]] std::filesystem::path shaderDir = assetsDir / "shaders";
+    if (options.benchmarkFrames > 0) options.vsync = false;
 
     AppWindow window;
     createWindow(window, options);
     printContextFacts();
 
-    // The renderer, sound, the game and its frame loop start here once they
-    // exist; until then a run ends once the window and its context are up.
+    auto renderer = std::make_unique<Renderer>(assetsDir / "shaders", options.shadowSize);
+    applyGraphicsSettings(*renderer, profile);
+
+    if (!options.mediaSmokeDir.empty()) std::filesystem::create_directories(options.mediaSmokeDir);
+
+    auto game = std::make_unique<Game>();
+    AppRun run{options, project ? &*project : nullptr, settings, window, *renderer, *game};
+    run.graphicsPreset = graphicsPreset;
+    run.scalePercent = scalePercent;
+    run.benchmark = options.benchmarkFrames > 0;
+    run.alwaysDay = settings.always_day && !options.night;
+    run.cameraMode = options.cameraMode;
+    run.camera.mode = options.cameraMode;
+    game->usePackModels = !options.classicCars;
+    if (project) installSceneProject(game->world, *project);
+    restartRunScene(run, options.scene, RestartOrigin::StartUp);
+    startLoopState(run, project);
+    loadCareer(run, settingsFile);
+
+    // A fatal error during play still keeps the career the player earned.
+    runSavingOnError([&] { runFrameLoop(run); }, [&] { saveCareer(run); });
+
+    if (!options.mediaSmokeDir.empty())
+        throw std::runtime_error("media smoke did not produce both files");
+    saveCareer(run);
+    if (run.benchmark && options.recordDir.empty()) printBenchmarkReport(run);
+    // The game's workers stop before the renderer and the window go.
+    game.reset();
+    renderer.reset();
     return 0;
 }
 

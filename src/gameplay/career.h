@@ -4,6 +4,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "core/math.h"
@@ -80,5 +81,24 @@ struct Career {
 
     bool isDialogueActive() const;
 };
+
+// Lengths of the career's flag lists, one flag per row of the mission, shell
+// and sight tables. The shell table holds at most 40 rows; a file with more
+// characters than a list keeps only the first ones.
+constexpr int careerMissionFlags = 20;
+constexpr int careerShellFlags = 40;
+constexpr int careerSightFlags = 12;
+
+// A new career: money 500, no progress, the starting ammunition; marks it
+// changed so it is saved.
+void resetCareer(Career& career);
+
+// Reads the text of career.txt (key=value lines) into the saved fields, after
+// clearing them; money keeps its value unless a money line reads. True when a
+// money line read. Never fails; clears the changed flag.
+bool parseCareer(Career& career, const std::string& text);
+
+// The text of career.txt for the saved fields.
+std::string serializeCareer(const Career& career);
 
 }

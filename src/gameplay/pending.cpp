@@ -1,6 +1,7 @@
 // Gameplay services not built yet: each gives the neutral result and changes
 // nothing.
 #include "gameplay/gameplay.h"
+#include "gameplay/player_services.h"
 #include "gameplay/sequence_paths.h"
 
 namespace dv {
@@ -17,5 +18,13 @@ bool atBackAlleyShop(const Game&) { return false; }
 void payAndRefuel(Game&) {}
 void updateCareer(Career&, Game&, float, bool) {}
 void updateGpsRoute(Game&, float) {}
+
+bool taxiNearby(const Game&) { return false; }
+bool canUseInventory(const Game&) { return false; }
+int32_t promptAtPlayer(const Game&) { return 0; }
+int32_t shopAtPlayer(const Game&) { return 0; }
+int32_t garageAtPlayer(const Game&) { return -1; }
+void buyPotion(Game&, int32_t) {}
+void rideTaxi(Game&, int32_t, int32_t) {}
 
 }

@@ -1,8 +1,9 @@
 // Vehicle, aircraft and traffic services not built yet: each gives the neutral
 // result (no target, false) and changes nothing.
 #include "core/game.h"
-#include "vehicles/body_pose.h"
 #include "core/ground.h"
+#include "vehicles/boarding_queries.h"
+#include "vehicles/body_pose.h"
 #include "vehicles/vehicles.h"
 
 namespace dv {
@@ -38,5 +39,11 @@ void stepAircraft(Game&, int, const ControlInput&, bool, float) {}
 void spawnAircraftFleet(Game&) {}
 Mat4 bodyTiltMatrix(const Mat4& base, const Vehicle&, float, float) { return base; }
 Mat4 bodySway(const Mat4& tilted, const Vehicle&) { return tilted; }
+
+}
+
+namespace dv {
+
+bool canClimbVehicle(const Game&) { return false; }
 
 }

@@ -88,7 +88,8 @@ TEST(Window, FullscreenSwitchAndBack) {
 
 TEST(Window, ProgramPrintsTheContextFacts) {
     if (!haveDisplay()) GTEST_SKIP() << "needs an X display";
-    dvtest::ProcessResult r = dvtest::runEngine({"--hidden", "--width", "640", "--height", "360"});
+    // An ordinary run plays until its window closes; one benchmark frame ends by itself.
+    dvtest::ProcessResult r = dvtest::runEngine({"--hidden", "--benchmark", "1", "--width", "640", "--height", "360"});
     EXPECT_EQ(r.exitCode, 0) << r.err;
     EXPECT_EQ(r.out.rfind("GPU: ", 0), 0u) << r.out;
     EXPECT_NE(r.out.find(" / "), std::string::npos) << r.out;

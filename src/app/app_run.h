@@ -1,0 +1,125 @@
+#pragma once
+// The state of one run of the program between start-up and shutdown: the
+// long-lived objects appMain builds, and the locals of its frame loop.
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "app/benchmark_report.h"
+#include "app/input_mapping.h"
+#include "app/input_poll.h"
+#include "app/menu.h"
+#include "app/options.h"
+#include "app/settings.h"
+#include "app/window.h"
+#include "core/benchmark_input.h"
+#include "core/camera_state.h"
+#include "core/control_input.h"
+#include "core/debug_line.h"
+#include "core/scene_restart.h"
+#include "render/camera.h"
+#include "render/frame_info.h"
+#include "render/graphics_profile.h"
+
+namespace dv {
+
+class Renderer;
+struct Game;
+struct SceneProject;
+
+// Automatic render scale: frame times summed between two decisions.
+struct AutoScaleWindow {
+    double sum = 0;
+    int32_t frames = 0;
+    double since = 0; // Timer value of the last decision
+};
+
+struct AppRun {
+    Options& options;
+    const SceneProject* project = nullptr;
+    Settings& settings;
+    AppWindow& window;
+    Renderer& renderer;
+    Game& game;
+
+    int32_t graphicsPreset = 1;
+    int32_t scalePercent = 100; // 0: automatic
+    bool benchmark = false;
+    int32_t warmUp = 0;
+
+    CameraState camera;
+    CameraShake shake;
+    CameraView view;
+    int32_t cameraMode = 0;
+    ControlInput input;
+    EdgeFlags edges;
+    KeyEdges keys;
+    DeviceInput devices; // This frame's snapshot, taken once at its start
+    PadState pad;
+    InputState inputState;
+    FrameInfo frame;
+    MenuState menu;
+    bool menuOpenAtStart = false;
+    bool consoleOpen = false;
+    std::string consoleText;
+    ConsoleRecord console;
+    BenchmarkDriver driver;
+    SpawnNotice spawnNotice;
+    BenchmarkTotals bench;
+
+    double accumulator = 0;
+    double lastFrameTime = 0;
+    int32_t frameCounter = 0;
+    float timeOfDay = 0.674f;
+    bool alwaysDay = false;
+    float rainLevel = 0;
+    float startRain = 0;
+    bool rainOn = false;
+    bool slowMotion = false;
+    std::string statusText;
+    double statusUntil = 0;
+    std::string cameraLabel;
+    double cameraLabelUntil = 0;
+    float startCameraTimer = 0; // s
+    std::string startPlaceName;
+    float autoRenderScale = 1.0f;
+    AutoScaleWindow autoScale;
+    int32_t fpsFrames = 0;
+    double fpsSince = 0;
+    float fps = 0;
+    bool freeCamera = false;
+    Vec3 freeCameraPos;
+    bool telemetry = false;
+    bool screenshotRequested = false;
+    bool videoToggleRequested = false;
+    bool helpShown = false;
+    double lastShaderPoll = 0;
+    std::vector<DebugLine> debugLines;
+    bool dialogCursor = false;          // The cursor is free for a dialog
+    bool sequencePastBoarding = false;  // Before this frame's ticks
+
+    std::filesystem::path careerFile;
+    double lastCareerSave = 0;
+    bool careerMode = false;
+    bool titleShown = false;
+};
+
+// The graphics profile for the preset and a render scale, with the shadow map
+// size that the run chose kept.
+GraphicsProfile runProfile(const AppRun& run, float renderScale);
+
+// Runs frames until the window closes or a benchmark has its frames.
+void runFrameLoop(AppRun& run);
+
+// Saves the career when it is on and has a file (autosave, new career, end).
+void saveCareer(AppRun& run);
+
+// One restart through restartScene with the run's records; the fixed step
+// starts afresh.
+void restartRunScene(AppRun& run, int32_t scene, RestartOrigin origin);
+// A restart during play: also the free camera off, the fixed step afresh and
+// the pending movement presses dropped.
+void restartRunSceneFresh(AppRun& run, int32_t scene);
+
+}

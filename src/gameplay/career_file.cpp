@@ -1,0 +1,139 @@
+// The career's saved fields as the key=value text of career.txt.
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <limits>
+#include <sstream>
+
+#include "gameplay/career.h"
+
+namespace dv {
+
+namespace {
+
+constexpr std::array<int32_t, 4> startingAmmo = {0, 60, 0, 0};
+constexpr int32_t maxAmmo = 720;
+constexpr int32_t maxCargo = 999999;
+constexpr int32_t maxPotions = 99;
+
+void clearSavedFields(Career& c) {
+    c.missionsDone.assign(careerMissionFlags, 0);
+    c.shellsFound.assign(careerShellFlags, 0);
+    c.sightsSeen.assign(careerSightFlags, 0);
+    c.lootTaken.fill(0);
+    c.packItems.fill(0);
+    c.supplies = 0;
+    c.ammo = startingAmmo;
+    c.cargo.fill(0);
+    c.potions.fill(0);
+}
+
+template <class Flags>
+void readFlags(Flags& flags, const std::string& value) {
+    size_t n = std::min(flags.size(), value.size());
+    for (size_t i = 0; i < n; ++i) flags[i] = value[i] == '1' ? 1 : 0;
+}
+
+template <class Flags>
+std::string writeFlags(const Flags& flags) {
+    std::string s;
+    for (auto f : flags) s += f ? '1' : '0';
+    return s;
+}
+
+// Whitespace-separated integers into the slots in turn, each clamped; reading
+// stops at the first that fails.
+template <size_t N>
+void readNumbers(std::array<int32_t, N>& slots, const std::string& value, int32_t maxValue) {
+    std::istringstream in(value);
+    for (size_t i = 0; i < N; ++i) {
+        long long v = 0;
+        if (!(in >> v)) break;
+        slots[i] = int32_t(std::clamp<long long>(v, 0, maxValue));
+    }
+}
+
+template <size_t N>
+std::string writeNumbers(const std::array<int32_t, N>& slots) {
+    std::string s;
+    for (int32_t v : slots) s += std::to_string(v) + " ";
+    return s;
+}
+
+// Base-10 integer as the standard string-to-int conversion reads it: leading
+// blanks and a sign, then digits up to the first other character.
+bool readMoney(const std::string& value, int32_t& money) {
+    const char* begin = value.c_str();
+    char* end = nullptr;
+    errno = 0;
+    long long v = std::strtoll(begin, &end, 10);
+    if (end == begin || errno == ERANGE) return false;
+    if (v < std::numeric_limits<int32_t>::min() || v > std::numeric_limits<int32_t>::max()) return false;
+    money = v < 0 ? 0 : int32_t(v);
+    return true;
+}
+
+}
+
+void resetCareer(Career& c) {
+    c.money = 500;
+    clearSavedFields(c);
+    c.lootHold = 0;
+    c.lootSpot = -1;
+    c.activeMission = -1;
+    c.stage = 0;
+    c.route = {};
+    c.timeLeft = 0;
+    c.startHold = 0;
+    c.outOfVehicle = 0;
+    c.camerasDisabled = 0;
+    c.undetected = 1;
+    c.escapeRoute = 0;
+    c.packValueSecured = 0;
+    c.resultCode = 0;
+    c.resultTime = 0;
+    c.dirty = 1;
+}
+
+bool parseCareer(Career& c, const std::string& text) {
+    clearSavedFields(c);
+    bool moneyRead = false;
+    size_t start = 0;
+    while (start <= text.size()) {
+        size_t stop = text.find('\n', start);
+        if (stop == std::string::npos) stop = text.size();
+        std::string line = text.substr(start, stop - start);
+        start = stop + 1;
+        size_t eq = line.find('=');
+        if (line.empty() || eq == std::string::npos) continue;
+        std::string key = line.substr(0, eq);
+        std::string value = line.substr(eq + 1);
+        if (key == "money") moneyRead = readMoney(value, c.money) || moneyRead;
+        else if (key == "missions") readFlags(c.missionsDone, value);
+        else if (key == "shells") readFlags(c.shellsFound, value);
+        else if (key == "sights") readFlags(c.sightsSeen, value);
+        else if (key == "gold") readFlags(c.lootTaken, value);
+        else if (key == "supplies") c.supplies = uint32_t(std::strtoul(value.c_str(), nullptr, 10)) & 0x1fu;
+        else if (key == "ammo") readNumbers(c.ammo, value, maxAmmo);
+        else if (key == "cargo") readNumbers(c.cargo, value, maxCargo);
+        else if (key == "potions") readNumbers(c.potions, value, maxPotions);
+    }
+    c.dirty = 0;
+    return moneyRead;
+}
+
+std::string serializeCareer(const Career& c) {
+    std::string s = "money=" + std::to_string(c.money);
+    s += "\nmissions=" + writeFlags(c.missionsDone);
+    s += "\nshells=" + writeFlags(c.shellsFound);
+    s += "\nsights=" + writeFlags(c.sightsSeen);
+    s += "\ngold=" + writeFlags(c.lootTaken);
+    s += "\nsupplies=" + std::to_string(c.supplies);
+    s += "\nammo=" + writeNumbers(c.ammo);
+    s += "\ncargo=" + writeNumbers(c.cargo);
+    s += "\npotions=" + writeNumbers(c.potions);
+    s += "\n";
+    return s;
+}
+
+}

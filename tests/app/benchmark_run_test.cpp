@@ -1,0 +1,100 @@
+// The benchmark, captures and recordings of the real program (under Xvfb).
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <future>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "support/process.h"
+
+namespace {
+
+struct Ppm {
+    int width = 0, height = 0;
+    std::string pixels;
+};
+
+// A binary P6 picture with a maximum of 255; width 0 when it is not one.
+Ppm readPpm(const std::filesystem::path& path) {
+    std::string data = dvtest::readFile(path);
+    Ppm p;
+    int maxValue = 0;
+    int consumed = 0;
+    if (std::sscanf(data.c_str(), "P6\n%d %d\n%d\n%n", &p.width, &p.height, &maxValue, &consumed) != 3 ||
+        maxValue != 255 || consumed == 0 || data.size() != size_t(consumed) + size_t(p.width) * p.height * 3)
+        return {};
+    p.pixels = data.substr(size_t(consumed));
+    return p;
+}
+
+const std::vector<std::string> smallBenchmark = {"--hidden", "--width", "640", "--height", "360"};
+
+std::vector<std::string> with(std::vector<std::string> args, const std::vector<std::string>& more) {
+    args.insert(args.end(), more.begin(), more.end());
+    return args;
+}
+
+}
+
+TEST(BenchmarkRun, ReportCaptureAndRecording) {
+    std::filesystem::path dir = dvtest::freshTestDir("benchmark_run");
+    std::filesystem::path report = dir / "report.txt";
+    std::filesystem::path capture = dir / "capture.ppm";
+    std::filesystem::path frames = dir / "frames";
+    auto reportRun = std::async(std::launch::async, [&] {
+        return dvtest::runEngine(with(smallBenchmark, {"--benchmark", "10", "--scene", "crash", "--report",
+                                                       report.string(), "--capture", capture.string(),
+                                                       "--capture-frame", "5"}));
+    });
+    auto recordRun = std::async(std::launch::async, [&] {
+        return dvtest::runEngine(with(smallBenchmark, {"--benchmark", "3", "--scene", "crash", "--record",
+                                                       frames.string(), "--report", (dir / "none.txt").string()}));
+    });
+
+    dvtest::ProcessResult r = reportRun.get();
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    std::string written = dvtest::readFile(report);
+    // Standard output holds the context lines of start-up, then the same report.
+    ASSERT_FALSE(written.empty());
+    EXPECT_EQ(r.out.substr(r.out.size() - std::min(r.out.size(), written.size())), written);
+    const char* order[] = {"GPU: ", "OpenGL: ", "640x360, shadows ", "Scene: crash, profile: MEDIUM preset",
+                           "Frames: 9, warm-up: 2\n", "Mean FPS: ", "1% low FPS", "Frame time p50/p95/p99 (ms): ",
+                           "Frames at or below 16.67 ms: ", "Longest frame (ms): ", "Distance driven",
+                           "Peak NPCs: ", "Peak runovers: ", "Peak climbs: ", "Peak windshield breaks: ",
+                           "Peak water entries: ", "Rigid props: ", "Wanted stars: ", "Lamp posts broken: ",
+                           "Shots fired / hit: ", "Peak instances (forward / depth): ", "CPU sim (Game::tick): ",
+                           "CPU render (scene build + GL submit): ", "GPU + present wait: ", "Un-flips (assisted): ",
+                           "Peak process working set: ", "Private commit (end): "};
+    size_t at = 0;
+    for (const char* line : order) {
+        size_t found = written.find(line, at);
+        ASSERT_NE(found, std::string::npos) << line << "\n" << written;
+        at = found + 1;
+    }
+
+    Ppm picture = readPpm(capture);
+    ASSERT_EQ(picture.width, 640);
+    EXPECT_EQ(picture.height, 360);
+    std::set<std::string> colours;
+    for (size_t i = 0; i + 3 <= picture.pixels.size() && colours.size() < 3; i += 3 * 997)
+        colours.insert(picture.pixels.substr(i, 3));
+    EXPECT_GE(colours.size(), 2u) << "the capture is one flat colour";
+
+    dvtest::ProcessResult rec = recordRun.get();
+    ASSERT_EQ(rec.exitCode, 0) << rec.err;
+    EXPECT_EQ(rec.out.find("Mean FPS"), std::string::npos);
+    EXPECT_FALSE(std::filesystem::exists(dir / "none.txt"));
+    for (const char* name : {"frame-00000.ppm", "frame-00001.ppm", "frame-00002.ppm"})
+        EXPECT_EQ(readPpm(frames / name).width, 640) << name;
+    EXPECT_FALSE(std::filesystem::exists(frames / "frame-00003.ppm"));
+}
+
+TEST(BenchmarkRun, ReportFileThatCannotBeWritten) {
+    // The report still reaches standard output before the failure.
+    dvtest::ProcessResult r = dvtest::runEngine(with(smallBenchmark, {"--benchmark", "1", "--report", "/dev/full"}));
+    EXPECT_EQ(r.exitCode, 1);
+    EXPECT_EQ(r.err, "Dorvik Engine: could not write report\n");
+    EXPECT_NE(r.out.find("Frames: 1, warm-up: 0\n"), std::string::npos);
+}
