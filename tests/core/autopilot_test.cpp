@@ -1,3 +1,4 @@
+#include "support/shared_game.h"
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -13,15 +14,9 @@ namespace {
 
 // The drivers read only the player's car; each test poses it and the suite's
 // one game is reset afterwards.
-class AutopilotTest : public ::testing::Test {
+class AutopilotTest : public dvtest::SharedGameTest<AutopilotTest> {
 protected:
-    static void SetUpTestSuite() { game = new Game(); }
-    static void TearDownTestSuite() {
-        delete game;
-        game = nullptr;
-    }
     void TearDown() override { game->resetWorld(0); }
-    static Game* game;
 
     static void poseCar(Vec3 p, float heading, float speed) {
         Transform& t = *game->entities.transform(game->entities.playerVehicleId);
@@ -31,7 +26,6 @@ protected:
     static Vehicle& car() { return *game->entities.vehicle(game->entities.playerVehicleId); }
 };
 
-Game* AutopilotTest::game = nullptr;
 
 TEST_F(AutopilotTest, CornerTurnsRightOnlyPastTheTurnPoint) {
     poseCar({4.6f, 0, -59}, 0, 5);

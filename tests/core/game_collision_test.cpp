@@ -1,3 +1,4 @@
+#include "support/shared_game.h"
 #include <gtest/gtest.h>
 
 #include <array>
@@ -12,17 +13,9 @@ namespace {
 using dvtest::carPose;
 using dvtest::car;
 
-class GameCollisionTest : public ::testing::Test {
-protected:
-    static void SetUpTestSuite() { game = new Game(); }
-    static void TearDownTestSuite() {
-        delete game;
-        game = nullptr;
-    }
-    static Game* game;
+class GameCollisionTest : public dvtest::SharedGameTest<GameCollisionTest> {
 };
 
-Game* GameCollisionTest::game = nullptr;
 
 TEST_F(GameCollisionTest, PlayerStepMeetsHisCarUnlessItCarriesHim) {
     Game& g = *game;

@@ -1,3 +1,4 @@
+#include "support/shared_game.h"
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -16,17 +17,9 @@ namespace {
 
 // Building the island is the slow part; every test reads one game, and a test
 // that changes it puts things back.
-class GameTest : public ::testing::Test {
-protected:
-    static void SetUpTestSuite() { game = new Game(); }
-    static void TearDownTestSuite() {
-        delete game;
-        game = nullptr;
-    }
-    static Game* game;
+class GameTest : public dvtest::SharedGameTest<GameTest> {
 };
 
-Game* GameTest::game = nullptr;
 
 TEST_F(GameTest, PlayerEntitiesAfterConstruction) {
     const EntityStore& e = game->entities;

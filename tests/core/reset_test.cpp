@@ -1,3 +1,4 @@
+#include "support/shared_game.h"
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -14,19 +15,13 @@ namespace {
 
 // One game for the suite: building the island is the slow part. Every test
 // starts from a reset, so what one test changes the next does not see.
-class ResetTest : public ::testing::Test {
+class ResetTest : public dvtest::SharedGameTest<ResetTest> {
 protected:
-    static void SetUpTestSuite() { game = new Game(); }
-    static void TearDownTestSuite() {
-        delete game;
-        game = nullptr;
-    }
     void TearDown() override {
         game->career = Career{};
         game->weapons = WeaponState{};
         game->resetWorld(0);
     }
-    static Game* game;
 
     static Transform& car() { return *game->entities.transform(game->entities.playerVehicleId); }
     static Vehicle& carState() { return *game->entities.vehicle(game->entities.playerVehicleId); }
@@ -34,7 +29,6 @@ protected:
     static Character& character() { return *game->entities.character(game->entities.playerCharacterId); }
 };
 
-Game* ResetTest::game = nullptr;
 
 // The stated start of a scene. A player position of nullopt means in the car.
 struct StartState {

@@ -1,3 +1,4 @@
+#include "support/shared_game.h"
 #include <gtest/gtest.h>
 
 #include <stdexcept>
@@ -11,15 +12,9 @@
 namespace dv {
 namespace {
 
-class SceneRestartTest : public ::testing::Test {
+class SceneRestartTest : public dvtest::SharedGameTest<SceneRestartTest> {
 protected:
-    static void SetUpTestSuite() { game = new Game(); }
-    static void TearDownTestSuite() {
-        delete game;
-        game = nullptr;
-    }
     void TearDown() override { game->resetWorld(0); }
-    static Game* game;
 
     CameraState camera;
     BenchmarkDriver driver;
@@ -29,7 +24,6 @@ protected:
     static Transform& player() { return *game->entities.transform(game->entities.playerCharacterId); }
 };
 
-Game* SceneRestartTest::game = nullptr;
 
 TEST_F(SceneRestartTest, CameraFramingPerScene) {
     struct Case {

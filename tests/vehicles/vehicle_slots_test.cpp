@@ -1,3 +1,4 @@
+#include "support/shared_game.h"
 #include <gtest/gtest.h>
 
 #include <array>
@@ -10,21 +11,14 @@ namespace {
 
 // Building the island takes a while: one Game serves the suite, and each test
 // puts back what it changes.
-class VehicleSlots : public ::testing::Test {
+class VehicleSlots : public dvtest::SharedGameTest<VehicleSlots> {
 protected:
-    static void SetUpTestSuite() { game = new Game(); }
-    static void TearDownTestSuite() {
-        delete game;
-        game = nullptr;
-    }
     void TearDown() override {
         for (PathVehicle& p : game->pathVehicles) p.active = 0;
         for (PoliceUnit& u : game->policeUnits) u.active = false;
     }
-    static Game* game;
 };
 
-Game* VehicleSlots::game = nullptr;
 
 }
 

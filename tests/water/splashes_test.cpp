@@ -1,3 +1,4 @@
+#include "support/shared_game.h"
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -21,22 +22,15 @@ int liveSplashes(const Game& g) {
     return n;
 }
 
-class SplashTest : public ::testing::Test {
+class SplashTest : public dvtest::SharedGameTest<SplashTest> {
 protected:
-    static void SetUpTestSuite() { game = new Game(); }
-    static void TearDownTestSuite() {
-        delete game;
-        game = nullptr;
-    }
     void SetUp() override {
         game->splashes.fill(Splash{});
         game->ringNext.splashes = 0;
         game->clock = 0;
     }
-    static Game* game;
 };
 
-Game* SplashTest::game = nullptr;
 
 TEST_F(SplashTest, ParticleCountFollowsTheClampedStrength) {
     struct Case {

@@ -1,3 +1,4 @@
+#include "support/shared_game.h"
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -13,13 +14,8 @@ namespace {
 // Building the island is the slow part: one game serves the suite. Each test
 // plants its own trees far out at sea, where nothing else stands, and clears
 // the knocked-tree records it leaves.
-class TreeHits : public ::testing::Test {
+class TreeHits : public dvtest::SharedGameTest<TreeHits> {
 protected:
-    static void SetUpTestSuite() { game = new Game(); }
-    static void TearDownTestSuite() {
-        delete game;
-        game = nullptr;
-    }
     void TearDown() override {
         game->knockedTrees.clear();
         game->fallenTrees.clear();
@@ -68,10 +64,8 @@ protected:
         return nullptr;
     }
 
-    static Game* game;
 };
 
-Game* TreeHits::game = nullptr;
 
 TEST_F(TreeHits, ContactsThatAreOnlyWalls) {
     struct Case {
