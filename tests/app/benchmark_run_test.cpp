@@ -7,27 +7,13 @@
 #include <string>
 #include <vector>
 
+#include "support/ppm.h"
 #include "support/process.h"
 
 namespace {
 
-struct Ppm {
-    int width = 0, height = 0;
-    std::string pixels;
-};
-
-// A binary P6 picture with a maximum of 255; width 0 when it is not one.
-Ppm readPpm(const std::filesystem::path& path) {
-    std::string data = dvtest::readFile(path);
-    Ppm p;
-    int maxValue = 0;
-    int consumed = 0;
-    if (std::sscanf(data.c_str(), "P6\n%d %d\n%d\n%n", &p.width, &p.height, &maxValue, &consumed) != 3 ||
-        maxValue != 255 || consumed == 0 || data.size() != size_t(consumed) + size_t(p.width) * p.height * 3)
-        return {};
-    p.pixels = data.substr(size_t(consumed));
-    return p;
-}
+using dvtest::Ppm;
+using dvtest::readPpm;
 
 const std::vector<std::string> smallBenchmark = {"--hidden", "--width", "640", "--height", "360"};
 
