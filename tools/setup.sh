@@ -21,9 +21,10 @@ dvInstallPackages() {
   DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
 }
 
+# DV_JOBS caps the parallel jobs of builds and tests on a shared machine.
 dvJobs() {
   local n
-  n=$(nproc 2>/dev/null || echo 2)
+  n=${DV_JOBS:-$(nproc 2>/dev/null || echo 2)}
   echo "$n"
 }
 
