@@ -4,9 +4,6 @@
 
 namespace dv {
 
-void buildMarina(WorldBuild&) {}
-void buildLighthouseShipsAndBuoys(WorldBuild&) {}
-void buildShoreDressing(WorldBuild&) {}
 void buildShopBuildings(WorldBuild&) {}
 void buildSentinelCompound(WorldBuild&) {}
 void buildSentinelHangar(WorldBuild&) {}

@@ -63,6 +63,9 @@ constexpr StageFigures stageTable[] = {
     {"basin_streets", 96, 0, 0, 0},
     {"street_strips", 152, 0, 0, 0},
     {"bridges", 4913, 2553, 51, 0},
+    {"marina", 65, 30, 0, 0},
+    {"lighthouse_ships", 29, 267, 1, 0},
+    {"shore_dressing", 129, 64, 0, 0},
     {"landing_stages", 77, 42, 12, 0},
     {"pier_shelter", 8, 6, 1, 0},
 };
