@@ -102,7 +102,8 @@ TEST(SceneCapture, CityGridFromAbove) {
 
 // Along the causeway deck from above its landward ramp: the dark roadway in
 // the middle, a light band of sidewalk and barrier on each side of it, the
-// sea beyond both, and a lamp post with its lit head on the right.
+// sea beyond both (under the pylons' stay cables), and a lamp post with its
+// lit head on the right.
 TEST(SceneCapture, CausewayDeckOverTheWater) {
     Ppm p = captureView("causeway", "causeway", "1236,14,-288,1420,6,-288");
     ASSERT_EQ(p.width, 640);
@@ -117,8 +118,9 @@ TEST(SceneCapture, CausewayDeckOverTheWater) {
         int band = 0;
         for (; x > 0 && x < p.width - 1 && !isWater(p.at(x, y)); x += step) band += light(p.at(x, y));
         if (band < 3) return false;
+        // Mostly water: the stay cables of the bridge's pylons cross it, a few pixels each.
         int water = 0;
-        for (int k = 0; k < 30; ++k, x += step) {
+        for (int k = 0; k < 40; ++k, x += step) {
             if (x < 0 || x >= p.width) return false;
             water += isWater(p.at(x, y));
         }
