@@ -4,16 +4,9 @@
 
 namespace dv {
 
-void buildShopBuildings(WorldBuild&) {}
 void buildSentinelCompound(WorldBuild&) {}
 void buildSentinelHangar(WorldBuild&) {}
 void buildSentinelGarrison(WorldBuild&) {}
 void buildSentinelLandmarks(WorldBuild&) {}
-void buildCityLandmarks(WorldBuild&) {}
-void buildAirportField(WorldBuild&) {}
-void buildBridgePylons(WorldBuild&) {}
-void buildBeachLetterSign(WorldBuild&) {}
-void buildFerrisWheelAndCivicPlots(WorldBuild&) {}
-void buildEvergladesMarkers(WorldBuild&) {}
 
 }

@@ -11,6 +11,7 @@
 #include "core/geography.h"
 #include "world/bridges.h"
 #include "world/piers.h"
+#include "stage_world.h"
 #include "world/world_build.h"
 #include "stage_world.h"
 
