@@ -7,7 +7,8 @@ cd "$(dirname "$0")"
 source tools/setup.sh
 dvInstallPackages
 dvConfigureAndBuild build-test Test
-# The job system's own tests also run under ThreadSanitizer, in a small build of their own.
+# The job system's tests and a short city run with the pedestrian job on a worker
+# also run under ThreadSanitizer, in a build of their own.
 dvConfigureAndBuild build-tsan Tsan dv_tsan_tests
 jobs=$(dvJobs)
 status=0
