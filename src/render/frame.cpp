@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cmath>
 
+#include "render/pass_clock.h"
 #include "render/render_passes.h"
 
 namespace dv {
@@ -275,24 +276,32 @@ RenderStats renderSceneFrom(Renderer& r, SceneSource& source, const CameraView& 
     gl.DepthFunc(GL_LESS);
     gl.DepthMask(GL_TRUE);
 
+    PassClock clock;
     if (!r.profile.shadows)
         clearShadowLayers(r);
     // With the sun this low the scene ignores shadows, so the map is left as it is.
     else if (sun.y > -0.035f)
         shadowPass(r, source, camera, aspect, sun, frame, lightVP, stats);
+    clock.mark("shadow");
 
     mainPass(r, source, camera, frame, view, viewProjection, sun, lightVP, stats);
+    clock.mark("main");
     r.chunksDrawn = 0;
     FrustumPlanes planes = extractFrustumPlanes(viewProjection);
     drawWorldChunks(r, planes, camera.eye, false);
+    clock.mark("terrain");
     if (source.game) drawWater(r, planes, viewProjection, *source.game, camera.eye, frame, sun);
+    clock.mark("water");
     skyPass(r, camera, frame, viewProjection, sun);
+    clock.mark("sky");
     if (source.game) {
         updateImpactParticles(r, *source.game, frame, camera, viewProjection);
         drawSplashes(r, *source.game, camera, frame, viewProjection);
         drawSmokePuffs(r, *source.game, camera, frame, viewProjection);
     }
+    clock.mark("effects");
     runPostProcess(r, frame);
+    clock.mark("post");
     drawDebugLines(r, frame, viewProjection);
     r.lastViewProjection = viewProjection;
     return stats;
