@@ -85,18 +85,7 @@ constexpr View views[] = {
 struct Capturer {
     TestGlContext context;
     Renderer renderer{dvtest::freshTestDir("reference_pictures_assets") / "shaders", 1024};
-    GLuint colour = 0, framebuffer = 0;
-
-    Capturer() {
-        gl.CreateTextures(GL_TEXTURE_2D, 1, &colour);
-        gl.TextureStorage2D(colour, 1, GL_RGBA8, width, height);
-        gl.CreateFramebuffers(1, &framebuffer);
-        gl.NamedFramebufferTexture(framebuffer, GL_COLOR_ATTACHMENT0, colour, 0);
-    }
-    ~Capturer() {
-        gl.DeleteFramebuffers(1, &framebuffer);
-        gl.DeleteTextures(1, &colour);
-    }
+    TestColourTarget target{width, height};
     Picture render(Game& game, const View& view) {
         applyGraphicsSettings(renderer, qualitySettings(view.preset, 1.0f));
         FrameInfo frame;
@@ -107,14 +96,13 @@ struct Capturer {
         // No animation time passes, so every view sees the same instant.
         frame.dt = 0.0f;
         frame.alpha = 1.0f;
-        frame.outputFramebuffer = framebuffer;
+        frame.outputFramebuffer = target.framebuffer;
         CameraView camera;
         camera.eye = view.eye;
         camera.target = view.target;
         camera.fovY = 62.0f * 0.017453292f;
         renderScene(renderer, game, camera, frame);
-        std::vector<uint8_t> rgba(size_t(width) * height * 4);
-        gl.GetTextureImage(colour, 0, GL_RGBA, GL_UNSIGNED_BYTE, GLsizei(rgba.size()), rgba.data());
+        std::vector<uint8_t> rgba = target.read();
         Picture p{smallWidth, smallHeight, std::vector<uint8_t>(size_t(smallWidth) * smallHeight * 3)};
         // The GL's rows start at the bottom; the picture's at the top.
         for (int y = 0; y < smallHeight; ++y)
