@@ -20,6 +20,7 @@ void payAndRefuel(Game&) {}
 void updateGpsRoute(Game&, float) {}
 void updateOperationMission(Career&, Game&, float) {}
 void updateLootPickup(Career&, Game&, float, bool) {}
+void buildMissionMarkers(const Game&, InstanceList&) {}
 
 bool taxiNearby(const Game&) { return false; }
 bool canUseInventory(const Game&) { return false; }
