@@ -285,8 +285,8 @@ TEST(SceneCapture, LighthouseBands) {
 }
 
 // The checkpoint of the island base from the road outside: the perimeter
-// wall stands as a wide grey band on both sides of the opening, and the
-// opening in the middle shows no wall.
+// wall stands as a wide grey band on both sides of the opening, and across
+// the opening, within the band's height, run the dark beams over the gate.
 TEST(SceneCapture, SentinelWallBesideTheCheckpoint) {
     Ppm p = captureView("sentinel_wall", "sentinel", "545,5,1702,493,6,1702");
     ASSERT_EQ(p.width, 640);
@@ -295,15 +295,23 @@ TEST(SceneCapture, SentinelWallBesideTheCheckpoint) {
         return c.b - c.r >= 25 && c.b - c.r <= 60 && c.g - c.r >= 12 && c.b >= c.g && c.luma() >= 80 &&
                c.luma() <= 175;
     };
-    auto fraction = [&](int y, int x0, int x1) {
+    auto fraction = [&](int y, int x0, int x1, auto&& pass) {
         int n = 0;
-        for (int x = x0; x < x1; ++x) n += wall(p.at(x, y));
+        for (int x = x0; x < x1; ++x) n += pass(p.at(x, y));
         return float(n) / float(x1 - x0);
     };
-    int bandRows = 0;
+    int bandRows = 0, bandTop = p.height, bandBottom = -1;
     for (int y = 0; y < p.height; ++y)
-        bandRows += fraction(y, 0, 260) >= 0.25f && fraction(y, 380, 640) >= 0.5f && fraction(y, 290, 350) <= 0.1f;
+        if (fraction(y, 0, 260, wall) >= 0.25f && fraction(y, 380, 640, wall) >= 0.5f) {
+            ++bandRows;
+            bandTop = std::min(bandTop, y);
+            bandBottom = std::max(bandBottom, y);
+        }
     EXPECT_GE(bandRows, 40);
+    int beamRows = 0;
+    for (int y = bandTop; y <= bandBottom; ++y)
+        beamRows += fraction(y, 290, 350, [](Rgb c) { return c.luma() < 90; }) >= 0.9f;
+    EXPECT_GE(beamRows, 3);
 }
 
 // Down onto the hangar's door from above its yard: the grey roof fills the
