@@ -6,7 +6,7 @@
 #include <array>
 #include <cstdlib>
 
-#include "gameplay/loot_spots.h"
+#include "gameplay/loot.h"
 #include "world/sentinel.h"
 #include "world/site_boxes.h"
 #include "world/world_build.h"
