@@ -10,7 +10,6 @@
 #include <chrono>
 #include <cstdarg>
 #include <mutex>
-#include <vector>
 
 namespace dv {
 
@@ -73,6 +72,12 @@ std::unique_ptr<WaveOutput> WaveOutput::openSystem(const char* device) {
     }
     out->pcm = pcm;
     out->open = true;
+    out->waitSet.assign(1, pollfd{out->wakeFd, POLLIN, 0});
+    int count = snd_pcm_poll_descriptors_count(pcm);
+    if (count > 0) {
+        out->waitSet.resize(1 + size_t(count));
+        snd_pcm_poll_descriptors(pcm, out->waitSet.data() + 1, unsigned(count));
+    }
     return out;
 }
 
@@ -80,6 +85,7 @@ std::unique_ptr<WaveOutput> WaveOutput::openNull() {
     std::unique_ptr<WaveOutput> out(new WaveOutput());
     out->wakeFd = ::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
     out->open = out->wakeFd >= 0;
+    out->waitSet.assign(1, pollfd{out->wakeFd, POLLIN, 0});
     out->anchorNs = nowNs();
     return out;
 }
@@ -113,21 +119,15 @@ bool WaveOutput::roomNow() {
 bool WaveOutput::waitForRoom(int timeoutMs) {
     if (!open) return false;
     if (roomNow()) return true;
-    std::vector<pollfd> fds(1, pollfd{wakeFd, POLLIN, 0});
     int waitMs = timeoutMs;
-    if (pcm) {
-        int count = snd_pcm_poll_descriptors_count(asPcm(pcm));
-        if (count > 0) {
-            fds.resize(1 + size_t(count));
-            snd_pcm_poll_descriptors(asPcm(pcm), fds.data() + 1, unsigned(count));
-        }
-    } else {
+    if (!pcm) {
         // The null output knows when its next period is due.
         int64_t due = anchorNs + (writtenFrames - (bufferFrames - periodFrames)) * 1'000'000'000 / sampleRate;
         waitMs = int(std::clamp<int64_t>((due - nowNs() + 999'999) / 1'000'000, 0, timeoutMs));
     }
-    int ready = ::poll(fds.data(), nfds_t(fds.size()), waitMs);
-    if (ready > 0 && (fds[0].revents & POLLIN)) {
+    // The set was made at opening: the output thread never allocates.
+    int ready = ::poll(waitSet.data(), nfds_t(waitSet.size()), waitMs);
+    if (ready > 0 && (waitSet[0].revents & POLLIN)) {
         uint64_t count = 0;
         while (::read(wakeFd, &count, sizeof count) < 0 && errno == EINTR) {
         }

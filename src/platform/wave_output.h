@@ -1,6 +1,9 @@
 #pragma once
 #include <cstdint>
 #include <memory>
+#include <vector>
+
+struct pollfd;
 
 namespace dv {
 
@@ -43,6 +46,7 @@ private:
     bool open = false;
     void* pcm = nullptr;   // The ALSA stream; null for the null output
     int wakeFd = -1;       // An eventfd that wake() signals
+    std::vector<pollfd> waitSet; // The wake descriptor, then the device's; made once
     int64_t anchorNs = 0;  // Null output: when its first queued frame started playing
     int64_t writtenFrames = 0;
 };
