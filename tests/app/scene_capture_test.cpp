@@ -20,12 +20,14 @@ using Rgb = Ppm::Rgb;
 
 // Three frames with no warm-up; the third is captured, so the fixed camera
 // and the streamed world have settled.
-Ppm captureView(const std::string& name, const std::string& scene, const std::string& camera) {
+Ppm captureView(const std::string& name, const std::string& scene, const std::string& camera,
+                const std::vector<std::string>& extra = {}) {
     std::filesystem::path file = dvtest::freshTestDir("scene_capture_" + name) / (name + ".ppm");
-    dvtest::ProcessResult r =
-        dvtest::runEngine({"--hidden", "--width", "640", "--height", "360", "--preset", "medium", "--scene", scene,
-                           "--camera", camera, "--benchmark", "3", "--capture-frame", "2", "--capture",
-                           file.string()});
+    std::vector<std::string> args{"--hidden", "--width", "640", "--height", "360", "--preset", "medium",
+                                  "--scene",  scene,     "--camera", camera, "--benchmark", "3", "--capture-frame",
+                                  "2",        "--capture", file.string()};
+    args.insert(args.end(), extra.begin(), extra.end());
+    dvtest::ProcessResult r = dvtest::runEngine(args);
     EXPECT_EQ(r.exitCode, 0) << r.err;
     Ppm picture = dvtest::readPpm(file);
     EXPECT_EQ(picture.width, 640);
@@ -254,4 +256,27 @@ TEST(SceneCapture, BeachLetterSign) {
         rows += order.find("PTYPTYP") != std::string::npos;
     }
     EXPECT_GE(rows, 10);
+}
+
+// The player's magenta car a few metres ahead of the camera in the city: it
+// shows in the middle of the picture whether drawn from the model pack or
+// from boxes, and the two looks differ there.
+TEST(SceneCapture, PlayersCarFromPackOrBoxes) {
+    const std::string camera = "-1.5,2.2,-20,4.6,0.6,-13.5";
+    Ppm pack = captureView("car_pack", "city", camera);
+    Ppm boxes = captureView("car_boxes", "city", camera, {"--classic-cars"});
+    ASSERT_EQ(pack.width, 640);
+    ASSERT_EQ(boxes.width, 640);
+    auto magenta = [](Rgb c) { return c.r > 140 && c.b > 90 && c.r - c.g > 70 && c.b - c.g > 40; };
+    int packCar = 0, boxCar = 0, differ = 0;
+    for (int y = 120; y < 260; ++y)
+        for (int x = 200; x < 440; ++x) {
+            Rgb a = pack.at(x, y), b = boxes.at(x, y);
+            packCar += magenta(a);
+            boxCar += magenta(b);
+            differ += std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)}) > 40;
+        }
+    EXPECT_GT(packCar, 1500);
+    EXPECT_GT(boxCar, 1500);
+    EXPECT_GT(differ, 800);
 }
