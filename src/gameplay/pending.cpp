@@ -11,20 +11,16 @@ Vec3 airportGatePoint(bool) { return {}; }
 PathPoint entryCameraPath(const ScriptedSequence&) { return {}; }
 
 bool tickShopMenu(Game&, const ControlInput&, float) { return false; }
-void useSelectedItem(Game&, const ControlInput&) {}
 bool tickPlaceInteractions(Game&, const ControlInput&, float) { return false; }
 void tickResprayGarage(Game&, const ControlInput&, float) {}
-bool atBackAlleyShop(const Game&) { return false; }
 void payAndRefuel(Game&) {}
 void updateCareer(Career&, Game&, float, bool) {}
 void updateGpsRoute(Game&, float) {}
 
 bool taxiNearby(const Game&) { return false; }
-bool canUseInventory(const Game&) { return false; }
 int32_t promptAtPlayer(const Game&) { return 0; }
 int32_t shopAtPlayer(const Game&) { return 0; }
 int32_t garageAtPlayer(const Game&) { return -1; }
-void buyPotion(Game&, int32_t) {}
 void rideTaxi(Game&, int32_t, int32_t) {}
 
 }
