@@ -8,6 +8,7 @@
 #include "core/game.h"
 #include "render/frame_info.h"
 #include "support/shared_game.h"
+#include "ui/hud.h"
 #include "ui/text.h"
 #include "ui/ui_batch.h"
 

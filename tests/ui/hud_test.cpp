@@ -14,8 +14,8 @@ using hudtest::drawHudFrame;
 using hudtest::hudFrame;
 using hudtest::sameColour;
 
-constexpr dv::Vec4 amber{1.0f, 0.66f, 0.35f, 1.0f};
-constexpr dv::Vec4 teal{0.57f, 0.91f, 0.82f, 1.0f};
+constexpr dv::Vec4 amber = dv::hudAmber;
+constexpr dv::Vec4 teal = dv::hudTeal;
 constexpr dv::Vec4 greyStar{0.27f, 0.34f, 0.36f, 1.0f};
 
 class HudTest : public dvtest::SharedGameTest<HudTest> {

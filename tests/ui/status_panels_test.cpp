@@ -18,8 +18,8 @@ using hudtest::drawHudFrame;
 using hudtest::hudFrame;
 using hudtest::sameColour;
 
-constexpr dv::Vec4 amber{1.0f, 0.66f, 0.35f, 1.0f};
-constexpr dv::Vec4 teal{0.57f, 0.91f, 0.82f, 1.0f};
+constexpr dv::Vec4 amber = dv::hudAmber;
+constexpr dv::Vec4 teal = dv::hudTeal;
 constexpr dv::Vec4 red{1.0f, 0.22f, 0.16f, 1.0f};
 constexpr dv::Vec4 unlitTick{0.19f, 0.27f, 0.32f, 1.0f};
 constexpr float H = 1080;
