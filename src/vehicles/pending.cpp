@@ -37,8 +37,6 @@ bool isParkedAtHome(const Aircraft&) { return false; }
 Vec3 aircraftExitPoint(const Aircraft& aircraft, int) { return aircraft.position; }
 void stepAircraft(Game&, int, const ControlInput&, bool, float) {}
 void spawnAircraftFleet(Game&) {}
-Mat4 bodyTiltMatrix(const Mat4& base, const Vehicle&, float, float) { return base; }
-Mat4 bodySway(const Mat4& tilted, const Vehicle&) { return tilted; }
 
 }
 
