@@ -1,5 +1,6 @@
 // The in-game overlay of one frame: which screen shows, and the normal HUD's
 // elements in their fixed drawing order, later ones over earlier ones.
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 

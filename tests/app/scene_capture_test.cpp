@@ -18,12 +18,13 @@ using dvtest::Ppm;
 using Rgb = Ppm::Rgb;
 
 // Three frames with no warm-up; the third is captured, so the fixed camera
-// and the streamed world have settled.
+// and the streamed world have settled. The HUD stays out: these rules judge
+// the scene alone.
 Ppm captureView(const std::string& name, const std::string& scene, const std::string& camera) {
     std::filesystem::path file = dvtest::freshTestDir("scene_capture_" + name) / (name + ".ppm");
     dvtest::ProcessResult r =
         dvtest::runEngine({"--hidden", "--width", "640", "--height", "360", "--preset", "medium", "--scene", scene,
-                           "--camera", camera, "--benchmark", "3", "--capture-frame", "2", "--capture",
+                           "--camera", camera, "--no-hud", "--benchmark", "3", "--capture-frame", "2", "--capture",
                            file.string()});
     EXPECT_EQ(r.exitCode, 0) << r.err;
     Ppm picture = dvtest::readPpm(file);
