@@ -16,6 +16,7 @@ void tickResprayGarage(Game&, const ControlInput&, float) {}
 void payAndRefuel(Game&) {}
 void updateCareer(Career&, Game&, float, bool) {}
 void updateGpsRoute(Game&, float) {}
+void buildMissionMarkers(const Game&, InstanceList&) {}
 
 bool taxiNearby(const Game&) { return false; }
 int32_t promptAtPlayer(const Game&) { return 0; }

@@ -6,6 +6,7 @@
 
 #include "core/math.h"
 #include "core/transform.h"
+#include "core/world_grid.h"
 #include "props/props.h"
 #include "vehicles/vehicle.h"
 #include "vehicles/vehicle_proxy.h"
@@ -48,6 +49,9 @@ WindscreenHit shatterWindscreen(Game& game, Vehicle& vehicle, const Transform& p
 bool knockDownLampPost(Game& game, Transform& pose, Vehicle& vehicle, const BoxContact& contact, Vec3 velocity,
                        float speed);
 void spawnSmokePuff(Game& game, Vec3 position, Vec3 velocity, float size, float lifetime, bool fire);
+
+// The boxes of one prop, blended between the last two ticks by alpha.
+void emitPropInstances(InstanceList& list, const Prop& prop, float alpha);
 
 // True when a heavy prop stands in the way of a walker at point; a light one
 // is pushed along the walker's velocity instead.

@@ -16,5 +16,6 @@ WindscreenHit shatterWindscreen(Game&, Vehicle&, const Transform&, Vec3, float, 
 bool knockDownLampPost(Game&, Transform&, Vehicle&, const BoxContact&, Vec3, float) { return false; }
 void spawnSmokePuff(Game&, Vec3, Vec3, float, float, bool) {}
 bool propTopAt(Game&, Vec3, float, float, Vec3) { return false; }
+void emitPropInstances(InstanceList&, const Prop&, float) {}
 
 }

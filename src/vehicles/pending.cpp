@@ -18,6 +18,7 @@ bool startClimb(Game&, EnterCandidate&) { return false; }
 void updateClimb(Game&, const ControlInput&, float, ProxyList) {}
 void rideRoof(Game&, float) {}
 bool landOnRoof(Game&) { return false; }
+float climbPoseWeight(const EnterCandidate&, float) { return 0.0f; }
 // No roof can be ridden yet, so only the ground is under the player.
 float heightUnderPlayer(const Game& game) {
     const Transform* pose = game.entities.transform(game.entities.playerCharacterId);

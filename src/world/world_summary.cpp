@@ -9,7 +9,8 @@ namespace {
 constexpr int lampMaterial = 6;
 
 int64_t countLamps(const InstanceList& list) {
-    return std::count_if(list.begin(), list.end(), [](const Instance& inst) { return int(inst.tint.w) == lampMaterial; });
+    return std::count_if(list.begin(), list.end(),
+                         [](const Instance& inst) { return int(inst.tint.w) == lampMaterial; });
 }
 
 struct Hasher {

@@ -23,6 +23,7 @@ struct StageReport {
     std::map<std::string, StageLine> stages;
     std::string finalHash;
     std::string gateGroups;
+    std::string beachSignZ;
 };
 
 StageReport parseStages(const std::string& out) {
@@ -44,6 +45,8 @@ StageReport parseStages(const std::string& out) {
             words >> r.finalHash;
         } else if (key == "gate_groups") {
             std::getline(words, r.gateGroups);
+        } else if (key == "beach_sign_z") {
+            words >> r.beachSignZ;
         }
     }
     return r;
@@ -63,8 +66,18 @@ constexpr StageFigures stageTable[] = {
     {"basin_streets", 96, 0, 0, 0},
     {"street_strips", 152, 0, 0, 0},
     {"bridges", 4913, 2553, 51, 0},
+    {"marina", 65, 30, 0, 0},
+    {"lighthouse_ships", 29, 267, 1, 0},
+    {"shore_dressing", 129, 64, 0, 0},
+    {"shops", 88, 44, 10, 4},
     {"landing_stages", 77, 42, 12, 0},
     {"pier_shelter", 8, 6, 1, 0},
+    {"city_landmarks", 173, 405, 21, 0},
+    {"airport", 651, 606, 303, 0},
+    {"bridge_pylons", 62, 5, 5, 0},
+    {"beach_sign", 109, 14, 0, 0},
+    {"ferris_civic", 34, 7, 10, 0},
+    {"everglades_markers", 543, 1, 178, 0},
 };
 
 TEST(WorldProbe, StagesReportWhatEachAddsInBuildOrder) {
@@ -95,6 +108,8 @@ TEST(WorldProbe, StagesReportWhatEachAddsInBuildOrder) {
     EXPECT_TRUE(summary.order.empty());
     EXPECT_EQ(summary.finalHash, report.finalHash);
     EXPECT_EQ(summary.gateGroups, report.gateGroups);
+    // The coast scan finds the same beach row every time.
+    EXPECT_EQ(summary.beachSignZ, "421");
 
     dvtest::ProcessResult bad = dvtest::runProbe({"world", "--stage"});
     EXPECT_EQ(bad.exitCode, 2);

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "dvprobe.h"
+#include "world/beach_sign.h"
 #include "world/world_build.h"
 #include "world/world_summary.h"
 
@@ -51,6 +52,8 @@ int worldCommand(int argc, char** argv) {
     std::printf("glass_panels %" PRId64 "\n", c.glassPanels);
     std::printf("gate_groups %zu %zu %zu %zu %zu\n", world->gates[0].size(), world->gates[1].size(),
                 world->gates[2].size(), world->gates[3].size(), world->gates[4].size());
+    // Where the coast scan stood the beach letters.
+    std::printf("beach_sign_z %g\n", double(dv::beachSignZ()));
     std::printf("hash %016" PRIx64 "\n", dv::worldHash(*world));
     return 0;
 }
