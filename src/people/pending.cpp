@@ -35,8 +35,8 @@ void registerImpact(Game&, ImpactKind, Vec3, Vec3, float, float) {}
 void spawnDebris(Game&, Vec3, Vec3, float, int) {}
 
 void launchPlayerRagdoll(Game&, Vec3, Vec3, float, Vec3, bool) {}
-void stepRagdolls(Game&, float) {}
-void launchRagdoll(Ragdoll&, Vec3, float, Vec3, Vec3, Vec3, float, float) {}
+void applyPedHit(Game&, int, Vec3, Vec3, float, bool) {}
+void applyRagdollImpactDamage(Game&, RagdollBody&, int, float) {}
 
 void startPlayerFreefall(Game&, Vec3, Vec3, float) {}
 void stepPlayerAirborne(Game&, const ControlInput&, float) {}
