@@ -280,6 +280,8 @@ struct ContactInput {
 };
 void addManifoldContact(ContactManifold& manifold, const Ragdoll& ragdoll, int part, float h, const ContactInput& in);
 
+// Substeps of at most 1/240 s in a tick of dt.
+int ragdollSubstepCount(float dt);
 // One tick of a body: clock < 0 turns water off; box is the one vehicle it
 // may meet, or null.
 void stepRagdoll(Ragdoll& ragdoll, float dt, const StaticWorld& world, const RagdollVehicleBox* box, float clock);

@@ -120,6 +120,8 @@ void updateBrace(Ragdoll& r, const StaticWorld& world, float dt) {
 
 } // namespace
 
+int ragdollSubstepCount(float dt) { return std::max(1, int(std::ceil(dt * 239.99f))); }
+
 void addWorldBoxContacts(const StaticWorld& world, Vec2 lo, Vec2 hi, Ragdoll& r, int partIndex, float h,
                          ContactManifold& manifold) {
     const RagdollPartSpec& spec = ragdollPartSpecs[size_t(partIndex)];
@@ -182,7 +184,7 @@ void stepRagdoll(Ragdoll& r, float dt, const StaticWorld& world, const RagdollVe
     }
     updateBrace(r, world, dt);
 
-    const int n = std::max(1, int(std::ceil(dt * 239.99f)));
+    const int n = ragdollSubstepCount(dt);
     const float h = dt / float(n);
     for (int i = 0; i < n; ++i) substepRagdoll(r, h, world, box, float(n - i - 1) * h);
 

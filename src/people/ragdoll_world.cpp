@@ -54,8 +54,9 @@ void vehicleSnapshot(const Game& game, RagdollPhase& phase) {
         if (p.active) add(p.transform, p.vehicle, true);
 }
 
-// The box a body meets this tick: the nearest within 6 m of its pelvis.
-const RagdollVehicleBox* chooseBox(const RagdollPhase& phase, const RagdollBody& body, int owner) {
+} // namespace
+
+const RagdollVehicleBox* chooseRagdollBox(const RagdollPhase& phase, const RagdollBody& body, int owner) {
     const Vec3 pelvis = pelvisPosition(body.ragdoll);
     // The player just thrown out of the own car is not pushed by it.
     const int first = (owner == playerOwner && body.ragdoll.clock < 0.15f) ? 1 : 0;
@@ -81,6 +82,8 @@ const RagdollVehicleBox* chooseBox(const RagdollPhase& phase, const RagdollBody&
     }
     return best;
 }
+
+namespace {
 
 Transform& playerPose(Game& game) { return *game.entities.transform(game.entities.playerCharacterId); }
 
@@ -133,7 +136,9 @@ void vehicleBoxForRagdolls(RagdollPhase& phase, int i, const Transform& t, const
 }
 
 bool isGetUpSpotFree(const Game& game, const RagdollPhase& phase, Vec3 p, int j) {
-    if (game.world.overlapsCapsule(p, 0.32f, 1.77f, true)) return false;
+    // Lifted 1 cm: a spot on a roof touches the roof's box, and rounding
+    // must not turn that touch into an overlap.
+    if (game.world.overlapsCapsule(p + Vec3{0.0f, 0.01f, 0.0f}, 0.32f, 1.77f, true)) return false;
     if (overlapsPedestrian(game.pedestrians, p, 0.32f, j, 1.77f)) return false;
     for (int i = 0; i < phase.count; ++i)
         if (phase.proxies[size_t(i)].overlapsCylinder(p, 0.35f, 1.77f)) return false;
@@ -235,7 +240,7 @@ void stepRagdolls(Game& game, float dt) {
     const Game& view = game;
     auto job = [&](int k) {
         ActiveEntry& e = entries[size_t(k)];
-        e.chosen = chooseBox(phase, *e.body, e.owner);
+        e.chosen = chooseRagdollBox(phase, *e.body, e.owner);
         stepRagdoll(e.body->ragdoll, dt, view.world, e.chosen, view.clock);
     };
     if (entryCount >= 4) {

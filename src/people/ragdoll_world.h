@@ -26,6 +26,10 @@ struct RagdollPhase {
 // neither rolls nor turns.
 void vehicleBoxForRagdolls(RagdollPhase& phase, int i, const Transform& transform, const Vehicle& vehicle,
                            Vec3 velocity, bool withRates);
+// The box a body meets this tick: the nearest within 6 m of its pelvis, the
+// player's own car (box 0) left out for the first 0.15 s of the player's
+// fall; null for none. owner is a pedestrian slot or 96 for the player.
+const RagdollVehicleBox* chooseRagdollBox(const RagdollPhase& phase, const RagdollBody& body, int owner);
 // Whether person j (96 the player) may stand at p.
 bool isGetUpSpotFree(const Game& game, const RagdollPhase& phase, Vec3 p, int j);
 // Get-up, water and death bookkeeping of body b of person j after its step;
