@@ -71,11 +71,6 @@ void showDialogue(Career& c, const std::vector<DialogueLine>& lines, bool holdsC
     c.dialogue = DialogueState{&lines, 0, 0, uint8_t(holdsClock ? 1 : 0)};
 }
 
-void recomputeCarriedLoot(const Career& c, Game& game) {
-    const bool carrying = std::any_of(c.cargo.begin(), c.cargo.end(), [](int32_t v) { return v > 0; });
-    game.sequence.carryingCargo = carrying ? 1 : 0;
-}
-
 // What every way out of a mission clears.
 void clearRunState(Career& c, Game& game) {
     c.activeMission = -1;
@@ -360,6 +355,11 @@ int32_t sellPack(Career& c) {
     return secured;
 }
 
+}
+
+void recomputeCarriedLoot(const Career& c, Game& game) {
+    const bool carrying = std::any_of(c.cargo.begin(), c.cargo.end(), [](int32_t v) { return v > 0; });
+    game.sequence.carryingCargo = carrying ? 1 : 0;
 }
 
 bool missionUnlocked(const Career& career, int mission) { return unlockedIn(career, missionTable(), mission); }

@@ -80,6 +80,9 @@ void completeMission(Career& career, Game& game);
 // Ends the running mission with a result code; nothing when none runs.
 void abortMission(Career& career, Game& game, CareerResult code);
 
+// The loot-carried flag of the scripted sequence: any cargo kind above 0.
+void recomputeCarriedLoot(const Career& career, Game& game);
+
 // The operation's stage machine, once per tick while it runs.
 void updateOperationMission(Career& career, Game& game, float dt);
 // Taking a loot cache on the island, started by a confirm press.
