@@ -27,7 +27,6 @@ constexpr int32_t shellReward = 100;
 constexpr int32_t allShellsBonus = 5000;
 constexpr int32_t allMissionsBonus = 10000;
 constexpr int32_t quietOperationBonus = 1200;
-constexpr int32_t maxCargo = 999999;
 // Standing on a start marker this long, no faster than the walking limit, starts the mission.
 constexpr float startHoldSeconds = 0.8f;
 constexpr float startMaxSpeed = 3.5f; // m/s

@@ -6,6 +6,7 @@
 
 #include "core/math.h"
 #include "gameplay/career.h"
+#include "gameplay/gps.h"
 
 namespace dv {
 
@@ -85,6 +86,8 @@ void recomputeCarriedLoot(const Career& career, Game& game);
 
 // The operation's stage machine, once per tick while it runs.
 void updateOperationMission(Career& career, Game& game, float dt);
+// Where the operation's current stage leads; invalid unless it runs.
+TargetPoint operationTarget(const Career& career, const Game& game);
 // Taking a loot cache on the island, started by a confirm press.
 void updateLootPickup(Career& career, Game& game, float dt, bool confirm);
 

@@ -1,13 +1,10 @@
 // Gameplay services not built yet: each gives the neutral result and changes
 // nothing.
 #include "gameplay/gameplay.h"
-#include "gameplay/missions.h"
 #include "gameplay/player_services.h"
 
 namespace dv {
 
-void updateOperationMission(Career&, Game&, float) {}
-void updateLootPickup(Career&, Game&, float, bool) {}
 void buildMissionMarkers(const Game&, InstanceList&) {}
 
 bool taxiNearby(const Game&) { return false; }

@@ -38,4 +38,18 @@ TEST(GpsProbe, WordTablesInBothLanguages) {
         EXPECT_TRUE(has(r.out, line)) << line;
 }
 
+TEST(GpsProbe, FlightToTheIslandAndBack) {
+    dvtest::ProcessResult r = dvtest::runProbe({"flight"});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    // The desk opens and stops the clock; the ticket takes 150 of the 500.
+    EXPECT_TRUE(has(r.out, "state 1 clock 0.000 money 500\nstate 2 clock 0.000 money 350\nstate 3 clock 5.500")) << r.out;
+    EXPECT_TRUE(has(r.out, "player 849.00 0.00 1696.00\nislandAccess 1\n")) << r.out;
+    // The return flight is free and clears the island flag.
+    EXPECT_TRUE(has(r.out, "player -298.00 0.00 -1702.00\nislandAccess 0\n")) << r.out;
+    const std::string back = r.out.substr(r.out.find("islandAccess 1"));
+    for (size_t at = back.find("money "); at != std::string::npos; at = back.find("money ", at + 1))
+        EXPECT_EQ(back.compare(at, 10, "money 350\n"), 0) << back;
+    EXPECT_EQ(dvtest::runProbe({"flight", "now"}).exitCode, 2);
+}
+
 }
