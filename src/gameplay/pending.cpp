@@ -23,10 +23,8 @@ Vec3 airportGatePoint(bool) { return {}; }
 PathPoint entryCameraPath(const ScriptedSequence&) { return {}; }
 
 bool tickShopMenu(Game&, const ControlInput&, float) { return false; }
-void useSelectedItem(Game&, const ControlInput&) {}
 bool tickPlaceInteractions(Game&, const ControlInput&, float) { return false; }
 void tickResprayGarage(Game&, const ControlInput&, float) {}
-bool atBackAlleyShop(const Game&) { return false; }
 // Without the island operation only career mode keeps the hangar shut.
 bool hangarAccessAllowed(const Game& game) { return !game.career.enabled; }
 void payAndRefuel(Game&) {}
@@ -36,11 +34,9 @@ void updateLootPickup(Career&, Game&, float, bool) {}
 void buildMissionMarkers(const Game&, InstanceList&) {}
 
 bool taxiNearby(const Game&) { return false; }
-bool canUseInventory(const Game&) { return false; }
 int32_t promptAtPlayer(const Game&) { return 0; }
 int32_t shopAtPlayer(const Game&) { return 0; }
 int32_t garageAtPlayer(const Game&) { return -1; }
-void buyPotion(Game&, int32_t) {}
 void rideTaxi(Game&, int32_t, int32_t) {}
 
 }
