@@ -15,13 +15,6 @@
 
 namespace {
 
-bool parseNumber(const char* text, double& out) {
-    char* end = nullptr;
-    errno = 0;
-    out = std::strtod(text, &end);
-    return end != text && *end == '\0' && errno == 0 && std::isfinite(out);
-}
-
 float heightAboveGround(dv::Vec3 p) { return p.y - dv::groundHeight({p.x, p.y + 40.0f, p.z}); }
 
 // dvprobe fleet: the twelve aircraft of a new game, one a line.
