@@ -1,10 +1,11 @@
 // Entry points whose systems are not built yet: each gives the neutral result
 // and draws nothing.
 #include "ui/hud.h"
+#include "ui/title_menu.h"
 
 namespace dv {
 
-void drawMenu(UiBatch& batch, const FrameInfo&, const MenuState&) { batch.vertices.clear(); }
+void drawMenuPages(UiBatch& batch, const FrameInfo&, const MenuState&) { batch.vertices.clear(); }
 
 void drawIslandShop(UiBatch&, const Game&, const FrameInfo&, float, float) {}
 bool drawFlightDesk(UiBatch&, const Game&, const FrameInfo&, float, float) { return false; }

@@ -9,6 +9,8 @@
 #include <string>
 
 #include "app/menu.h"
+#include "app/menu_control.h"
+#include "gameplay/career.h"
 #include "core/game.h"
 #include "dvprobe.h"
 #include "png_write.h"
@@ -75,6 +77,8 @@ struct DrawOptions {
     double sceneTime = 0.1;
     int page = -1;
     int row = 0;
+    bool career = false;
+    int latest = 0;
 };
 
 bool parseNumber(const char* text, double& out) {
@@ -120,6 +124,10 @@ bool parseOptions(int argc, char** argv, bool menu, DrawOptions& o) {
             if (!parseWhole(argv[++i], 0, 5, o.page)) return false;
         } else if (menu && a == "--row" && more) {
             if (!parseWhole(argv[++i], 0, 48, o.row)) return false;
+        } else if (menu && a == "--career") {
+            o.career = true;
+        } else if (menu && a == "--latest" && more) {
+            if (!parseWhole(argv[++i], 0, 999999, o.latest)) return false;
         } else return false;
     }
     return menu ? o.page >= 0 : o.preset != nullptr;
@@ -191,7 +199,7 @@ int menu(int argc, char** argv) {
     DrawOptions o;
     if (!parseOptions(argc, argv, true, o)) {
         std::fprintf(stderr, "usage: dvprobe menu --page N(0..5) [--row R] [--size WxH] [--png FILE] [--texts]"
-                             " [--english] [--pad] [--scene-time T]\n");
+                             " [--english] [--pad] [--scene-time T] [--career] [--latest V]\n");
         return 2;
     }
     FrameInfo frame = frameFor(o);
@@ -199,6 +207,17 @@ int menu(int argc, char** argv) {
     state.open = true;
     state.page = o.page;
     state.selected = o.row;
+    state.titleShown = o.page == dv::menuTitle;
+    // The shell shows only versions newer than this build.
+    state.latestVersion = o.latest > dv::buildVersionCode ? o.latest : 0;
+    if (o.career) {
+        // A new career, as the title shows it.
+        dv::Career career;
+        dv::resetCareer(career);
+        state.careerLine = dv::careerSummaryLine(career.money, dv::countDoneMissions(career),
+                                                 int32_t(career.missionsDone.size()), dv::countShellsFound(career),
+                                                 int32_t(career.shellsFound.size()), o.english);
+    }
     dv::UiBatch batch;
     batch.sceneTime = float(o.sceneTime);
     dv::TextObserver observer;
