@@ -223,9 +223,9 @@ int32_t nextRenderScale(int32_t percent) {
 std::string careerSummaryLine(int32_t money, int32_t missionsDone, int32_t missions, int32_t shellsFound,
                               int32_t shells, bool english) {
     char text[careerLineCapacity];
-    std::snprintf(text, sizeof text,
-                  english ? "$%d / %d OF %d MISSIONS / %d OF %d SEASHELLS" : "$%d / %d DE %d MISSOES / %d DE %d CONCHAS",
-                  money, missionsDone, missions, shellsFound, shells);
+    const char* pattern =
+        english ? "$%d / %d OF %d MISSIONS / %d OF %d SEASHELLS" : "$%d / %d DE %d MISSOES / %d DE %d CONCHAS";
+    std::snprintf(text, sizeof text, pattern, money, missionsDone, missions, shellsFound, shells);
     return text;
 }
 

@@ -5,7 +5,6 @@
 
 namespace dv {
 
-void buildMissionMarkers(const Game&, InstanceList&) {}
 
 bool taxiNearby(const Game&) { return false; }
 int32_t promptAtPlayer(const Game&) { return 0; }

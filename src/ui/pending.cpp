@@ -10,12 +10,10 @@ void drawMenuPages(UiBatch& batch, const FrameInfo&, const MenuState&) { batch.v
 void drawIslandShop(UiBatch&, const Game&, const FrameInfo&, float, float) {}
 bool drawFlightDesk(UiBatch&, const Game&, const FrameInfo&, float, float) { return false; }
 void drawHospitalScreen(UiBatch&, const Game&, const FrameInfo&, float, float) {}
-void drawMinimap(UiBatch&, const Game&, const FrameInfo&, float, float) {}
 void drawPrompts(UiBatch&, const Game&, const FrameInfo&, float, float) {}
 void drawInfoPanels(UiBatch&, const Game&, const FrameInfo&, float, float) {}
 void drawAlerts(UiBatch&, const Game&, const FrameInfo&, float, float) {}
 void drawDownOverlay(UiBatch&, const Game&, const FrameInfo&, float, float) {}
-void drawMissionHud(UiBatch&, const Game&, const FrameInfo&, float, float) {}
 void drawAircraftHud(UiBatch&, const Game&, const FrameInfo&, float, float) {}
 void drawAlleyShopAndTaxi(UiBatch&, const Game&, const FrameInfo&, float, float) {}
 void drawInventory(UiBatch&, const Game&, const FrameInfo&, float, float) {}

@@ -7,10 +7,14 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/menu.h"
 #include "app/menu_control.h"
 #include "gameplay/career.h"
+#include "gameplay/gameplay.h"
+#include "gameplay/gps.h"
+#include "gameplay/missions.h"
 #include "core/game.h"
 #include "dvprobe.h"
 #include "png_write.h"
@@ -52,6 +56,41 @@ void careerPreset(Game& g, FrameInfo& frame) {
     frame.rain = 0.8f;
 }
 
+// Driving with PELIMAR BEACH chosen on the GPS, its route kept.
+void gpsPreset(Game& g, FrameInfo& frame) {
+    drivingPreset(g, frame);
+    dv::setGpsDestination(g, 2); // PELIMAR BEACH
+    dv::updateGpsRoute(g, 1.0f);
+}
+
+// The row of a mission by its English title, 0 when none has it.
+int missionRow(const char* titleEn) {
+    const std::vector<dv::MissionDef>& table = dv::missionTable();
+    for (size_t k = 0; k < table.size(); ++k)
+        if (std::strcmp(table[k].titleEn, titleEn) == 0) return int(k);
+    return 0;
+}
+
+// DOWNTOWN LAP running: one checkpoint passed, 9.7 s left.
+void missionPreset(Game& g, FrameInfo&) {
+    g.career.enabled = 1;
+    dv::startMission(g.career, g, missionRow("DOWNTOWN LAP"));
+    g.career.stage = 1;
+    g.career.timeLeft = 9.7f;
+    g.career.resultCode = 0;
+    g.career.resultTime = 0;
+}
+
+// On DOWNTOWN LAP's marker, the mission done once.
+void startCardPreset(Game& g, FrameInfo&) {
+    g.career.enabled = 1;
+    int row = missionRow("DOWNTOWN LAP");
+    g.career.missionsDone[size_t(row)] = 1;
+    dv::Transform& t = *g.entities.transform(g.entities.playerCharacterId);
+    t.position = dv::missionTable()[size_t(row)].start;
+    t.previousPosition = t.position;
+}
+
 struct HudPreset {
     const char* name;
     void (*setUp)(Game&, FrameInfo&);
@@ -62,6 +101,9 @@ constexpr HudPreset hudPresets[] = {
     {"foot", footPreset},
     {"driving", drivingPreset},
     {"career", careerPreset},
+    {"gps", gpsPreset},
+    {"mission", missionPreset},
+    {"start-card", startCardPreset},
 };
 
 struct DrawOptions {
