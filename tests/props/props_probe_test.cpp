@@ -1,0 +1,48 @@
+// Long runs of the scenes with props, through the probe and the real program.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <future>
+#include <string>
+
+#include "support/process.h"
+
+namespace {
+
+// The value after "name " on its own line, or -1 when the line is missing.
+double valueOf(const std::string& out, const std::string& name) {
+    size_t at = out.find("\n" + name + " ");
+    if (at == std::string::npos) return -1;
+    return std::atof(out.c_str() + at + name.size() + 2);
+}
+
+std::string lineOf(const std::string& out, const std::string& start) {
+    size_t at = out.find(start);
+    return at == std::string::npos ? std::string() : out.substr(at, out.find('\n', at) - at);
+}
+
+TEST(PropsProbe, LongRunsStayFiniteAndRepeatThemselves) {
+    auto weight = std::async(std::launch::async, [] { return dvtest::runProbe({"sim", "weight", "1440"}); });
+    auto again = std::async(std::launch::async, [] { return dvtest::runProbe({"sim", "weight", "1440"}); });
+    dvtest::ProcessResult city = dvtest::runProbe({"sim", "city", "1200"});
+    dvtest::ProcessResult a = weight.get(), b = again.get();
+    ASSERT_EQ(a.exitCode, 0) << a.err;
+    ASSERT_EQ(city.exitCode, 0) << city.err;
+
+    EXPECT_EQ(valueOf(a.out, "nonFinitePoseTicks"), 0) << a.out;
+    EXPECT_EQ(lineOf(a.out, "hash "), lineOf(b.out, "hash "));
+    EXPECT_FALSE(lineOf(a.out, "hash ").empty());
+    // Its eleven props and the ten floating ones; nothing streams in this scene.
+    double active = valueOf(a.out, "props.active");
+    EXPECT_GE(active, 15) << a.out;
+    EXPECT_LE(active, 21) << a.out;
+    // Cones launched (counter 23), at least a drum moved (counter 60, kg).
+    EXPECT_GE(valueOf(a.out, "counter 23"), 3) << a.out;
+    EXPECT_GE(valueOf(a.out, "counter 60"), 62) << a.out;
+
+    EXPECT_EQ(valueOf(city.out, "nonFinitePoseTicks"), 0) << city.out;
+    // Street props streamed in around the player besides the ten floating ones.
+    EXPECT_GT(valueOf(city.out, "props.active"), 20) << city.out;
+}
+
+}
