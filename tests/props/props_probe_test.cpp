@@ -1,6 +1,7 @@
 // Long runs of the scenes with props, through the probe and the real program.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <future>
 #include <string>
@@ -43,6 +44,29 @@ TEST(PropsProbe, LongRunsStayFiniteAndRepeatThemselves) {
     EXPECT_EQ(valueOf(city.out, "nonFinitePoseTicks"), 0) << city.out;
     // Street props streamed in around the player besides the ten floating ones.
     EXPECT_GT(valueOf(city.out, "props.active"), 20) << city.out;
+}
+
+TEST(PropsProgram, TheBenchmarkReportCountsTheWeightScenesProps) {
+    // Forty frames reach the first cones; the program opens a GL context, whose
+    // driver leaks are not ours.
+    dvtest::ProcessResult r =
+        dvtest::runEngine({"--benchmark", "40", "--hidden", "--mute", "--width", "640", "--height", "360", "--preset",
+                           "low", "--scene", "weight"},
+                          {"ASAN_OPTIONS=detect_leaks=0"});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    std::string line = lineOf(r.out, "Rigid props: ");
+    ASSERT_FALSE(line.empty()) << r.out;
+    int active = -1, launched = -1, broken = -1;
+    float heaviest = -1;
+    ASSERT_EQ(std::sscanf(line.c_str(), "Rigid props: %d; launched: %d; broken: %d; heaviest moved: %f kg", &active,
+                          &launched, &broken, &heaviest),
+              4)
+        << line;
+    // The scene's eleven props and the ten floating ones.
+    EXPECT_EQ(active, 21) << line;
+    EXPECT_GE(launched, 1) << line;
+    EXPECT_EQ(broken, 0) << line;
+    EXPECT_FLOAT_EQ(heaviest, 3.2f) << line;
 }
 
 }
