@@ -173,6 +173,11 @@ struct StaticWorld {
     // 7 m reach misses them.
     void addCollider(const ColliderBox& box);
     void addWallColliders(Vec3 min, Vec3 max);
+    // A model of the model pack (0..231) with colliders of at most 6 m over
+    // its turned footprint. Height: fixedY when above -999; else the ground
+    // under p when snapToGround; else, when p.y is 0, floating at sea level
+    // less a draft from its size. p receives the final position.
+    void addStaticModel(int model, Vec3& p, float yaw, bool snapToGround, float fixedY);
 
     // State changes after the build (main thread, no job outstanding).
     void removeLampPost(int index);

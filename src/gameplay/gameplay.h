@@ -2,6 +2,8 @@
 // What the game core asks of the gameplay services once per tick: shop
 // screens, items, place interactions and scripted sequences, garages, fuel,
 // the career and the GPS route.
+#include "core/world_grid.h"
+
 namespace dv {
 
 struct Career;
@@ -23,5 +25,8 @@ bool atBackAlleyShop(const Game& game);
 void payAndRefuel(Game& game);
 void updateCareer(Career& career, Game& game, float dt, bool confirm);
 void updateGpsRoute(Game& game, float dt);
+// The world markers of the career: mission beacons, checkpoints, shells and
+// loot spots; nothing while the career is off.
+void buildMissionMarkers(const Game& game, InstanceList& list);
 
 }

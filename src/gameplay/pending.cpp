@@ -18,6 +18,7 @@ bool atBackAlleyShop(const Game&) { return false; }
 void payAndRefuel(Game&) {}
 void updateCareer(Career&, Game&, float, bool) {}
 void updateGpsRoute(Game&, float) {}
+void buildMissionMarkers(const Game&, InstanceList&) {}
 
 bool taxiNearby(const Game&) { return false; }
 bool canUseInventory(const Game&) { return false; }

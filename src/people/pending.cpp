@@ -48,4 +48,7 @@ void launchRagdoll(Ragdoll&, Vec3, float, Vec3, Vec3, Vec3, float, float) {}
 void startPlayerFreefall(Game&, Vec3, Vec3, float) {}
 void stepPlayerAirborne(Game&, const ControlInput&, float) {}
 
+void emitAirborneVisuals(const Game&, InstanceList&, float) {}
+void emitRagdollInstances(const Ragdoll&, InstanceList&, float, Vec3, Vec3, float, Vec3, float, const Game*, bool) {}
+
 }

@@ -5,6 +5,7 @@
 #include <array>
 
 #include "core/math.h"
+#include "core/world_grid.h"
 #include "people/combat.h"
 #include "people/pedestrians.h"
 #include "people/ragdoll.h"
@@ -79,5 +80,13 @@ inline Vec3 pelvisPosition(const Ragdoll& ragdoll) { return ragdoll.parts[Pelvis
 // Free fall, parachute and power flight, and the power-up timers.
 void startPlayerFreefall(Game& game, Vec3 position, Vec3 velocity, float heading);
 void stepPlayerAirborne(Game& game, const ControlInput& input, float dt);
+
+// Drawing. The parachute, wingsuit and power-up visuals of the airborne player.
+void emitAirborneVisuals(const Game& game, InstanceList& list, float alpha);
+// A ragdoll's parts, blended by getUpBlend (0 lying .. 1 standing) into the
+// standing figure at basePosition facing heading; game is null for a body
+// outside the world's pools; player draws the player's head.
+void emitRagdollInstances(const Ragdoll& ragdoll, InstanceList& list, float alpha, Vec3 shirt, Vec3 trousers,
+                          float getUpBlend, Vec3 basePosition, float heading, const Game* game, bool player);
 
 }

@@ -48,6 +48,10 @@ void burnVehiclesAndApplyHeat(Game& game, float dt);
 // Breaks the first unbroken glass panel within reach of the point, or the one
 // whose collider is box; true when one broke.
 bool breakGlassPanel(Game& game, Vec3 point, Vec3 push, const ColliderBox* box);
+// The windscreen pane of a vehicle: its height, and its frame on the body
+// matrix (the pane is centred on it, tilted back like the glass).
+float windscreenHeight(const Vehicle& vehicle);
+Mat4 windscreenTransform(const Mat4& body, const Vehicle& vehicle);
 // A body thrown against the windscreen: the point, and hit when it goes through.
 WindscreenHit shatterWindscreen(Game& game, Vehicle& vehicle, const Transform& pose, Vec3 direction, float strength,
                                 float side);

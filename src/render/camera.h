@@ -18,7 +18,6 @@
 namespace dv {
 
 struct Game;
-struct Vehicle;
 
 // Impact shake and the last frame's final view, owned by the main loop.
 struct CameraShake {
@@ -45,8 +44,6 @@ CameraView firstPersonCamera(CameraState& state, const Game& game, float alpha);
 CameraView aircraftCamera(CameraState& state, const Game& game, float alpha, float dt);
 // The scripted travel and compound-entry shots; valid 0 when the sequence has none.
 CameraView sequenceCamera(const Game& game);
-// The driver's eye in the body frame (x right, y up, z to the rear).
-Vec3 driverSeatOffset(const Vehicle& vehicle);
 
 // Only impacts after this call shake.
 void initCameraShake(CameraShake& shake, const Game& game);

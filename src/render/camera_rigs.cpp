@@ -97,22 +97,6 @@ CameraView aircraftChase(CameraState& state, const Game& game, const Aircraft& a
 
 }
 
-Vec3 driverSeatOffset(const Vehicle& vehicle) {
-    const VehicleType& row = vehicleType(vehicle.type);
-    switch (vehicle.type) {
-    case 12: return {0.0f, 1.58f, 0.36f};
-    case 13:
-    case 14: return {-0.43f, 2.01f, row.cabinPosition};
-    case 15: return {0.27f, 2.48f, 0.16f};
-    case 16: return {-0.59f, 2.5f, -3.1f};
-    case 17:
-    case 20: return {-0.45f, 1.92f, row.cabinPosition};
-    case 18:
-    case 19: return {-0.45f, 2.3f, row.cabinPosition};
-    default: return {-0.32f, 1.12f * row.roofHeight - 0.12f, row.cabinPosition - 0.32f};
-    }
-}
-
 CameraView firstPersonCamera(CameraState& state, const Game& game, float alpha) {
     const Transform* player = game.playerTransform();
     Transform T = player ? *player : Transform{};

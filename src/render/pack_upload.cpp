@@ -10,14 +10,14 @@ namespace {
 
 constexpr GLuint materialColorUnit = 7;
 constexpr GLuint materialNormalUnit = 8;
-constexpr float materialAnisotropy = 8.0f;
 
 // One immutable 2D array of pack.levels levels in `format` (BC3 or BC5),
 // pack.size x pack.size and pack.layers layers, filled level by level from
 // `chain` with one compressed upload per level covering all layers. The
 // parser has already refused sizes the GL rejects, so a pack with layers > 0
 // uploads without a GL error.
-GLuint uploadCompressedArray(GLenum format, const MaterialPack& pack, const std::vector<MaterialLevel>& chain) {
+GLuint uploadCompressedArray(GLenum format, const MaterialPack& pack, const std::vector<MaterialLevel>& chain,
+                             float anisotropy) {
     GLuint texture = 0;
     gl.CreateTextures(GL_TEXTURE_2D_ARRAY, 1, &texture);
     gl.TextureStorage3D(texture, pack.levels, format, pack.size, pack.size, pack.layers);
@@ -34,7 +34,7 @@ GLuint uploadCompressedArray(GLenum format, const MaterialPack& pack, const std:
     // Anisotropic filtering is an extension on some 4.5 drivers; where it is
     // missing the setting fails harmlessly, and its error must not be left
     // for a later frame's check to trip on.
-    gl.TextureParameterf(texture, GL_TEXTURE_MAX_ANISOTROPY, materialAnisotropy);
+    gl.TextureParameterf(texture, GL_TEXTURE_MAX_ANISOTROPY, anisotropy);
     gl.GetError();
     return texture;
 }
@@ -60,8 +60,11 @@ void loadMaterialPack(Renderer& r, const std::filesystem::path& shaderDirectory)
     MaterialPack pack = loadMaterialPack(shaderDirectory);
     if (pack.layers == 0) return;
     for (int l = 0; l < pack.layers; ++l) r.materialMean[std::size_t(l)] = pack.mean[std::size_t(l)];
-    r.materialColorArray = uploadCompressedArray(GL_COMPRESSED_RGBA_S3TC_DXT5_EXT, pack, pack.colorLevels);
-    r.materialNormalArray = uploadCompressedArray(GL_COMPRESSED_RG_RGTC2, pack, pack.normalLevels);
+    const char* renderer = reinterpret_cast<const char*>(gl.GetString(GL_RENDERER));
+    float anisotropy = materialAnisotropy(renderer ? renderer : "");
+    r.materialColorArray =
+        uploadCompressedArray(GL_COMPRESSED_RGBA_S3TC_DXT5_EXT, pack, pack.colorLevels, anisotropy);
+    r.materialNormalArray = uploadCompressedArray(GL_COMPRESSED_RG_RGTC2, pack, pack.normalLevels, anisotropy);
     r.materialLayers = pack.layers;
 }
 

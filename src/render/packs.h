@@ -84,4 +84,10 @@ MaterialPack loadMaterialPack(const std::filesystem::path& shaderDirectory);
 // The blocks of one level of a chain.
 std::span<const unsigned char> materialLevelBytes(const MaterialPack& pack, const MaterialLevel& level);
 
+// Maximum anisotropy of the material arrays for the driver whose renderer
+// string is given: 8, but 1 on a software rasteriser (llvmpipe, softpipe,
+// swrast), which filters anisotropically by visiting every texel of the
+// footprint and so takes many times the frame at grazing angles.
+float materialAnisotropy(std::string_view rendererName);
+
 }

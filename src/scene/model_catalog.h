@@ -26,6 +26,13 @@ constexpr const char* worldModelNames[worldModelCount] = {
     "RowBoat", "SandRocksA", "SandRocksB", "RocksC", "Barrel", "Crate",
     "CrateBottles", "Chest", "DockPlatform", "Shipwreck", "FlagPennant", "WatchTower"};
 
+// The world models by index, in the order of their names above.
+enum WorldModel : int {
+    ModelSailboatA, ModelSailboatB, ModelSpeedboatA, ModelSpeedboatE, ModelSpeedboatH, ModelFishingBoat,
+    ModelHouseboat, ModelTugboat, ModelCruiseShip, ModelCargoShip, ModelBuoy, ModelBuoyFlag,
+    ModelRowBoat, ModelSandRocksA, ModelSandRocksB, ModelRocksC, ModelBarrel, ModelCrate,
+    ModelCrateBottles, ModelChest, ModelDockPlatform, ModelShipwreck, ModelFlagPennant, ModelWatchTower};
+
 constexpr const char* packCarSetNames[packCarCount] = {
     "Sports", "Sedan", "Truck", "Compact", "Wagon", "Suv", "Utility", "Taxi",
     "Pickup", "Ambulance", "Firetruck", "Garbage", "Flatbed", "Formula", "Volt", "Police"};

@@ -1,8 +1,14 @@
-// Entry points whose systems are not built yet: each gives the neutral result.
+// Drawing of moving things whose systems are not built yet: each appends
+// nothing.
 #include "scene/scene_drawing.h"
 
 namespace dv {
 
-InstanceList buildDynamicInstances(const Game&, float, bool) { return {}; }
+void emitAirAndPropInstances(const Game&, InstanceList&, float, bool) {}
+void emitPlayerFigure(const Game&, InstanceList&, float, bool, float) {}
+void emitBoardingPassengers(const Game&, InstanceList&) {}
+void emitCrowd(const Game&, InstanceList&) {}
+void emitNearPedestrian(const Game&, InstanceList&, int, const Mat4&) {}
+void emitEffectInstances(const Game&, InstanceList&, float) {}
 
 }

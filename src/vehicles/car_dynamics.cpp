@@ -289,8 +289,7 @@ int stepCarDynamics(Vehicle& v, const DriveInput& in, bool overturned, const Whe
 
 float wheelSteerAngle(const Vehicle& v, bool leftWheel) {
     float t = std::tan(clamp(v.frontSteerAngle, -0.99f, 0.99f));
-    bool ownTrack = v.type == 13 || v.type == 14 || (v.type >= 16 && v.type <= 22);
-    float w = ownTrack ? halfTrack(v.type) : 0.815f;
+    float w = drawnHalfTrack(v.type);
     float s = leftWheel ? -1.0f : 1.0f;
     return std::atan(t / (1.0f - s * w * t / vehicleType(v.type).wheelbase));
 }

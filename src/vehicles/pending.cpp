@@ -18,6 +18,7 @@ bool startClimb(Game&, EnterCandidate&) { return false; }
 void updateClimb(Game&, const ControlInput&, float, ProxyList) {}
 void rideRoof(Game&, float) {}
 bool landOnRoof(Game&) { return false; }
+float climbPoseWeight(const EnterCandidate&, float) { return 0.0f; }
 // No roof can be ridden yet, so only the ground is under the player.
 float heightUnderPlayer(const Game& game) {
     const Transform* pose = game.entities.transform(game.entities.playerCharacterId);
@@ -37,8 +38,6 @@ bool isParkedAtHome(const Aircraft&) { return false; }
 Vec3 aircraftExitPoint(const Aircraft& aircraft, int) { return aircraft.position; }
 void stepAircraft(Game&, int, const ControlInput&, bool, float) {}
 void spawnAircraftFleet(Game&) {}
-Mat4 bodyTiltMatrix(const Mat4& base, const Vehicle&, float, float) { return base; }
-Mat4 bodySway(const Mat4& tilted, const Vehicle&) { return tilted; }
 
 }
 

@@ -12,6 +12,13 @@ namespace dv {
 constexpr int trafficCarCount = 71;
 constexpr int pathVehicleCount = 20;
 
+// The one traffic-light clock of the city: the light of the junction nearest
+// the point, for traffic travelling along the direction, at world time t.
+// Every junction runs an 18 s cycle from its own offset: travel along x has
+// green from 9 to 16.8 s, travel along z from 0 to 7.8 s, red both ways
+// between.
+bool isTrafficLightGreen(Vec3 point, Vec3 direction, float time);
+
 struct TrafficCar {
     Transform transform;
     Vehicle vehicle;

@@ -198,6 +198,9 @@ const BodyShape& bodyShape(int type);
 float halfLength(int type);
 float halfWidth(int type);
 float halfTrack(int type);
+// Half the distance between the drawn wheels, which steer about them: the
+// type's own track for the trucks, bus and special vehicles, else 0.815 m.
+float drawnHalfTrack(int type);
 // Wheel radius used by the dynamics and the contacts.
 float wheelRadius(int type);
 // Drivetrain classes of the dynamics.

@@ -125,6 +125,11 @@ float halfTrack(int type) {
     }
 }
 
+float drawnHalfTrack(int type) {
+    bool ownTrack = type == 13 || type == 14 || (type >= 16 && type <= 22);
+    return ownTrack ? halfTrack(type) : 0.815f;
+}
+
 float wheelRadius(int type) {
     switch (type) {
     case 13:

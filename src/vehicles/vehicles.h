@@ -34,6 +34,9 @@ bool startClimb(Game& game, EnterCandidate& candidate);
 void updateClimb(Game& game, const ControlInput& input, float dt, ProxyList proxies);
 void rideRoof(Game& game, float dt);
 bool landOnRoof(Game& game);
+// How far the entry pose (door swing, body) of a climb is played at t seconds
+// into it, 0..1.
+float climbPoseWeight(const EnterCandidate& candidate, float t);
 // The roof height of the ridden vehicle while riding, else the ground under
 // the player.
 float heightUnderPlayer(const Game& game);

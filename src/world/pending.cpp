@@ -4,19 +4,9 @@
 
 namespace dv {
 
-void buildMarina(WorldBuild&) {}
-void buildLighthouseShipsAndBuoys(WorldBuild&) {}
-void buildShoreDressing(WorldBuild&) {}
-void buildShopBuildings(WorldBuild&) {}
 void buildSentinelCompound(WorldBuild&) {}
 void buildSentinelHangar(WorldBuild&) {}
 void buildSentinelGarrison(WorldBuild&) {}
 void buildSentinelLandmarks(WorldBuild&) {}
-void buildCityLandmarks(WorldBuild&) {}
-void buildAirportField(WorldBuild&) {}
-void buildBridgePylons(WorldBuild&) {}
-void buildBeachLetterSign(WorldBuild&) {}
-void buildFerrisWheelAndCivicPlots(WorldBuild&) {}
-void buildEvergladesMarkers(WorldBuild&) {}
 
 }

@@ -130,32 +130,53 @@ void addSeawardStreetStrips(WorldBuild& b) {
         }
 }
 
-void buildWorld(StaticWorld& world, int32_t seed) {
+namespace {
+
+struct WorldStage {
+    const char* name; // As the probe prints it
+    void (*run)(WorldBuild& build);
+};
+
+void runStreetDecor(WorldBuild& b) { scatterCellDecor(*b.world, b.seed); }
+
+// Every stage of the build in its fixed order. Stages after the two cell
+// passes draw nothing from the three engines, so their order fixes only what
+// lands where in the cell lists.
+constexpr WorldStage worldStages[] = {
+    {"city_pass", runCityPass},
+    {"all_cells", runAllCellsPass},
+    {"piers", buildPiers},
+    {"basin_streets", buildHarbourBasinStreets},
+    {"street_strips", addSeawardStreetStrips},
+    {"bridges", buildBridges},
+    {"marina", buildMarina},
+    {"lighthouse_ships", buildLighthouseShipsAndBuoys},
+    {"shore_dressing", buildShoreDressing},
+    {"shops", buildShopBuildings},
+    {"landing_stages", buildLandingStages},
+    {"pier_shelter", buildPierShelter},
+    {"sentinel_compound", buildSentinelCompound},
+    {"sentinel_hangar", buildSentinelHangar},
+    {"sentinel_garrison", buildSentinelGarrison},
+    {"sentinel_landmarks", buildSentinelLandmarks},
+    {"city_landmarks", buildCityLandmarks},
+    {"airport", buildAirportField},
+    {"bridge_pylons", buildBridgePylons},
+    {"beach_sign", buildBeachLetterSign},
+    {"ferris_civic", buildFerrisWheelAndCivicPlots},
+    {"everglades_markers", buildEvergladesMarkers},
+    {"street_decor", runStreetDecor},
+};
+
+}
+
+void buildWorld(StaticWorld& world, int32_t seed, const std::function<void(const char* stage)>& afterStage) {
     WorldBuild b;
     setUp(b, world, seed);
-    runCityPass(b);
-    runAllCellsPass(b);
-    buildPiers(b);
-    buildHarbourBasinStreets(b);
-    addSeawardStreetStrips(b);
-    buildBridges(b);
-    buildMarina(b);
-    buildLighthouseShipsAndBuoys(b);
-    buildShoreDressing(b);
-    buildShopBuildings(b);
-    buildLandingStages(b);
-    buildPierShelter(b);
-    buildSentinelCompound(b);
-    buildSentinelHangar(b);
-    buildSentinelGarrison(b);
-    buildSentinelLandmarks(b);
-    buildCityLandmarks(b);
-    buildAirportField(b);
-    buildBridgePylons(b);
-    buildBeachLetterSign(b);
-    buildFerrisWheelAndCivicPlots(b);
-    buildEvergladesMarkers(b);
-    scatterCellDecor(world, seed);
+    for (const WorldStage& stage : worldStages) {
+        stage.run(b);
+        if (afterStage) afterStage(stage.name);
+    }
     releaseScratch(b);
 }
 

@@ -2,6 +2,7 @@
 // The world build: fills a new StaticWorld with the whole island from one
 // seed, stage by stage in a fixed order, so every run builds the same island.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <random>
 #include <vector>
@@ -42,7 +43,9 @@ struct WorldBuild {
 uint32_t engineSeedB(int32_t seed);
 uint32_t engineSeedC(int32_t seed);
 
-void buildWorld(StaticWorld& world, int32_t seed);
+// Builds the whole island; afterStage, when given, is called with each
+// stage's name as soon as that stage is done.
+void buildWorld(StaticWorld& world, int32_t seed, const std::function<void(const char* stage)>& afterStage = {});
 
 // The Amber Port district, where city blocks take their own style.
 bool inShapedRegion(float x, float z);

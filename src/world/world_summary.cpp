@@ -1,10 +1,17 @@
 #include "world/world_summary.h"
 
-#include <cstring>
+#include <algorithm>
 
 namespace dv {
 
 namespace {
+
+constexpr int lampMaterial = 6;
+
+int64_t countLamps(const InstanceList& list) {
+    return std::count_if(list.begin(), list.end(),
+                         [](const Instance& inst) { return int(inst.tint.w) == lampMaterial; });
+}
 
 struct Hasher {
     uint64_t h = 1469598103934665603ull;
@@ -48,6 +55,7 @@ WorldCounts countWorld(const StaticWorld& world) {
     for (const WorldCell& cell : world.cells) {
         c.staticInstances += int64_t(cell.staticInstances.size());
         c.detailInstances += int64_t(cell.detailInstances.size());
+        c.lampInstances += countLamps(cell.staticInstances) + countLamps(cell.detailInstances);
         c.vegetationInstances +=
             int64_t(cell.nearVegetation.size() + cell.farVegetation.size() + cell.smallPlants.size());
         c.colliders += int64_t(cell.colliders.size());

@@ -10,6 +10,7 @@ struct WorldCounts {
     int64_t cells = 0;
     int64_t staticInstances = 0;
     int64_t detailInstances = 0;
+    int64_t lampInstances = 0;       // Static and detail instances of the glowing lamp material
     int64_t vegetationInstances = 0; // Near, far and small plants
     int64_t colliders = 0;
     int64_t plotColliders = 0;

@@ -1,4 +1,4 @@
-// What a person sees in three fixed views of the running game, judged by
+// What a person sees in fixed views of the running game, judged by
 // rules on the captured pixels (colours differ a little between GL drivers,
 // so the rules use broad colour classes and generous counts).
 #include <gtest/gtest.h>
@@ -11,6 +11,7 @@
 
 #include "support/ppm.h"
 #include "support/process.h"
+#include "world/beach_sign.h"
 
 namespace {
 
@@ -19,12 +20,14 @@ using Rgb = Ppm::Rgb;
 
 // Three frames with no warm-up; the third is captured, so the fixed camera
 // and the streamed world have settled.
-Ppm captureView(const std::string& name, const std::string& scene, const std::string& camera) {
+Ppm captureView(const std::string& name, const std::string& scene, const std::string& camera,
+                const std::vector<std::string>& extra = {}) {
     std::filesystem::path file = dvtest::freshTestDir("scene_capture_" + name) / (name + ".ppm");
-    dvtest::ProcessResult r =
-        dvtest::runEngine({"--hidden", "--width", "640", "--height", "360", "--preset", "medium", "--scene", scene,
-                           "--camera", camera, "--benchmark", "3", "--capture-frame", "2", "--capture",
-                           file.string()});
+    std::vector<std::string> args{"--hidden", "--width", "640", "--height", "360", "--preset", "medium",
+                                  "--scene",  scene,     "--camera", camera, "--benchmark", "3", "--capture-frame",
+                                  "2",        "--capture", file.string()};
+    args.insert(args.end(), extra.begin(), extra.end());
+    dvtest::ProcessResult r = dvtest::runEngine(args);
     EXPECT_EQ(r.exitCode, 0) << r.err;
     Ppm picture = dvtest::readPpm(file);
     EXPECT_EQ(picture.width, 640);
@@ -101,7 +104,8 @@ TEST(SceneCapture, CityGridFromAbove) {
 
 // Along the causeway deck from above its landward ramp: the dark roadway in
 // the middle, a light band of sidewalk and barrier on each side of it, the
-// sea beyond both, and a lamp post with its lit head on the right.
+// sea beyond both (under the pylons' stay cables), and a lamp post with its
+// lit head on the right.
 TEST(SceneCapture, CausewayDeckOverTheWater) {
     Ppm p = captureView("causeway", "causeway", "1236,14,-288,1420,6,-288");
     ASSERT_EQ(p.width, 640);
@@ -116,8 +120,9 @@ TEST(SceneCapture, CausewayDeckOverTheWater) {
         int band = 0;
         for (; x > 0 && x < p.width - 1 && !isWater(p.at(x, y)); x += step) band += light(p.at(x, y));
         if (band < 3) return false;
+        // Mostly water: the stay cables of the bridge's pylons cross it, a few pixels each.
         int water = 0;
-        for (int k = 0; k < 30; ++k, x += step) {
+        for (int k = 0; k < 40; ++k, x += step) {
             if (x < 0 || x >= p.width) return false;
             water += isWater(p.at(x, y));
         }
@@ -178,4 +183,100 @@ TEST(SceneCapture, ForestOfSeveralKinds) {
     EXPECT_GT(broadleaf, pixels / 50) << broadleaf;
     EXPECT_GT(conifer, pixels / 100) << conifer;
     EXPECT_GT(trunks, pixels / 250) << trunks;
+}
+
+// The airport terminal from the apron: a row across the glass front meets the
+// light columns one after another, each between panes of glass, and the name
+// glows cyan on the dark sign board above.
+TEST(SceneCapture, AirportTerminalFront) {
+    Ppm p = captureView("airport_terminal", "airport", "-300,12,-1700,-300,10,-1634");
+    ASSERT_EQ(p.width, 640);
+    auto glass = [](Rgb c) { return c.b > c.r + 50 && c.g > c.r + 30 && c.luma() < 150; };
+    auto column = [](Rgb c) { return c.luma() >= 150 && c.spread() <= 35; };
+    int alternatingRows = 0;
+    for (int y = 0; y < p.height; ++y) {
+        // Light runs with glass close on both sides.
+        int columns = 0;
+        for (int x = 8; x < p.width - 8; ++x) {
+            if (!column(p.at(x, y)) || column(p.at(x - 1, y))) continue;
+            int end = x;
+            while (end < p.width - 8 && column(p.at(end, y))) ++end;
+            bool glassLeft = false, glassRight = false;
+            for (int k = 1; k <= 6; ++k) {
+                glassLeft = glassLeft || glass(p.at(x - k, y));
+                glassRight = glassRight || (end + k - 1 < p.width && glass(p.at(end + k - 1, y)));
+            }
+            columns += glassLeft && glassRight && end - x <= 20;
+            x = end;
+        }
+        alternatingRows += columns >= 8;
+    }
+    EXPECT_GE(alternatingRows, 15);
+
+    // Cyan glow, far brighter than the sky's blue, in clusters spread across the board.
+    auto letter = [](Rgb c) { return c.g >= 210 && c.b >= 210 && c.r >= 100 && c.r <= c.g - 40; };
+    int glow = 0;
+    std::vector<int> glowColumns(size_t(p.width), 0);
+    for (int y = 0; y < p.height; ++y)
+        for (int x = 0; x < p.width; ++x)
+            if (letter(p.at(x, y))) {
+                ++glow;
+                ++glowColumns[size_t(x)];
+            }
+    EXPECT_GE(glow, 60);
+    std::vector<float> spread(glowColumns.begin(), glowColumns.end());
+    EXPECT_GE(countBands(spread, 1), 5);
+}
+
+// The PELIMAR letters on the beach, seen from the water 35 m off at 6 m up:
+// along a row through the letters the glyphs' colours run pink, teal,
+// yellow, pink, teal, yellow, pink from left to right.
+TEST(SceneCapture, BeachLetterSign) {
+    const float zs = dv::beachSignZ();
+    const std::string camera = "1553.4,6," + std::to_string(zs + 35) + ",1553.4,5," + std::to_string(zs);
+    Ppm p = captureView("beach_sign", "causeway", camera);
+    ASSERT_EQ(p.width, 640);
+    auto classOf = [](Rgb c) {
+        if (c.r > c.g + 40 && c.b > c.g && c.r > 170) return 'P';
+        if (c.r > c.b + 60 && c.g > c.b + 40 && c.r > 170) return 'Y';
+        if (c.g > c.r + 60 && c.b > c.r + 60 && std::abs(c.g - c.b) < 35 && c.g > 170) return 'T';
+        return '.';
+    };
+    int rows = 0;
+    for (int y = 0; y < p.height; ++y) {
+        // The colours of the runs of at least three pixels, each once in a row.
+        std::string order;
+        for (int x = 0; x < p.width;) {
+            char k = classOf(p.at(x, y));
+            int end = x;
+            while (end < p.width && classOf(p.at(end, y)) == k) ++end;
+            if (k != '.' && end - x >= 3 && (order.empty() || order.back() != k)) order += k;
+            x = end;
+        }
+        rows += order.find("PTYPTYP") != std::string::npos;
+    }
+    EXPECT_GE(rows, 10);
+}
+
+// The player's magenta car a few metres ahead of the camera in the city: it
+// shows in the middle of the picture whether drawn from the model pack or
+// from boxes, and the two looks differ there.
+TEST(SceneCapture, PlayersCarFromPackOrBoxes) {
+    const std::string camera = "-1.5,2.2,-20,4.6,0.6,-13.5";
+    Ppm pack = captureView("car_pack", "city", camera);
+    Ppm boxes = captureView("car_boxes", "city", camera, {"--classic-cars"});
+    ASSERT_EQ(pack.width, 640);
+    ASSERT_EQ(boxes.width, 640);
+    auto magenta = [](Rgb c) { return c.r > 140 && c.b > 90 && c.r - c.g > 70 && c.b - c.g > 40; };
+    int packCar = 0, boxCar = 0, differ = 0;
+    for (int y = 120; y < 260; ++y)
+        for (int x = 200; x < 440; ++x) {
+            Rgb a = pack.at(x, y), b = boxes.at(x, y);
+            packCar += magenta(a);
+            boxCar += magenta(b);
+            differ += std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)}) > 40;
+        }
+    EXPECT_GT(packCar, 1500);
+    EXPECT_GT(boxCar, 1500);
+    EXPECT_GT(differ, 800);
 }

@@ -46,6 +46,15 @@ TEST(PropsProbe, LongRunsStayFiniteAndRepeatThemselves) {
     EXPECT_GT(valueOf(city.out, "props.active"), 20) << city.out;
 }
 
+TEST(PropsProbe, TheFrameDrawsEveryPropWithinRangeAsItsBoxes) {
+    // The weight scene's eleven props: three cones of four boxes, two crates of
+    // three, two drums of four, a bin and a tyre of two, a skip of four and a
+    // barrier of six. The floating ones lie beyond the drawing range.
+    dvtest::ProcessResult r = dvtest::runProbe({"instances", "weight"});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(valueOf(r.out, "group props"), 40) << r.out;
+}
+
 TEST(PropsProgram, TheBenchmarkReportCountsTheWeightScenesProps) {
     // Forty frames reach the first cones; the program opens a GL context, whose
     // driver leaks are not ours.

@@ -6,6 +6,7 @@
 #include "core/game.h"
 #include "core/ground.h"
 #include "render/camera.h"
+#include "vehicles/body_pose.h"
 #include "water/water.h"
 
 namespace {

@@ -153,3 +153,22 @@ TEST(MaterialPack, EmptyFileTakesTheBuiltInPackAndABrokenOneDoesNot) {
     dvtest::writeFile(file, "PLMT broken");
     EXPECT_EQ(dv::loadMaterialPack(shaders).layers, 0);
 }
+
+// Software rasterisers filter the material arrays without anisotropy; any
+// other driver keeps 8.
+TEST(MaterialPack, AnisotropyFollowsTheRenderer) {
+    struct Case {
+        const char* renderer;
+        float anisotropy;
+    };
+    const Case cases[] = {
+        {"llvmpipe (LLVM 15.0.6, 256 bits)", 1.0f},
+        {"softpipe", 1.0f},
+        {"Mesa DRI swrast", 1.0f},
+        {"AMD Radeon RX 6600 (radeonsi, navi23, LLVM 15.0.6, DRM 3.49)", 8.0f},
+        {"NVIDIA GeForce RTX 3060/PCIe/SSE2", 8.0f},
+        {"Mesa Intel(R) UHD Graphics 620 (KBL GT2)", 8.0f},
+        {"", 8.0f},
+    };
+    for (const Case& c : cases) EXPECT_EQ(dv::materialAnisotropy(c.renderer), c.anisotropy) << c.renderer;
+}

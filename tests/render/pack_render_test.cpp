@@ -260,6 +260,12 @@ GLint textureValue(GLuint texture, GLenum name) {
     return value;
 }
 
+float textureFloat(GLuint texture, GLenum name) {
+    GLfloat value = -1;
+    dv::gl.GetTextureParameterfv(texture, name, &value);
+    return value;
+}
+
 GLint materialsUniform(const dv::Renderer& renderer) {
     const dv::ShaderProgram& scene = renderer.programs[dv::programScene];
     GLint value = -1;
@@ -303,6 +309,9 @@ TEST(PackRender, GroundCloseUpsTakeTheMaterialPackAndFallBackWithoutIt) {
         GLuint texture;
         GLenum format;
     };
+    // The driver's renderer string decides the filtering: 1 under llvmpipe.
+    const float anisotropy =
+        dv::materialAnisotropy(reinterpret_cast<const char*>(dv::gl.GetString(GL_RENDERER)));
     for (Array a : {Array{withPack.materialColorArray, GL_COMPRESSED_RGBA_S3TC_DXT5_EXT},
                     Array{withPack.materialNormalArray, GL_COMPRESSED_RG_RGTC2}}) {
         ASSERT_NE(a.texture, 0u);
@@ -310,6 +319,7 @@ TEST(PackRender, GroundCloseUpsTakeTheMaterialPackAndFallBackWithoutIt) {
         EXPECT_EQ(textureValue(a.texture, GL_TEXTURE_IMMUTABLE_LEVELS), 8);
         EXPECT_EQ(textureValue(a.texture, GL_TEXTURE_MIN_FILTER), GL_LINEAR_MIPMAP_LINEAR);
         EXPECT_EQ(textureValue(a.texture, GL_TEXTURE_WRAP_S), GL_REPEAT);
+        EXPECT_EQ(textureFloat(a.texture, GL_TEXTURE_MAX_ANISOTROPY), anisotropy);
         EXPECT_EQ(textureLevelValue(a.texture, 0, GL_TEXTURE_INTERNAL_FORMAT), GLint(a.format));
         EXPECT_EQ(textureLevelValue(a.texture, 0, GL_TEXTURE_WIDTH), 512);
         EXPECT_EQ(textureLevelValue(a.texture, 0, GL_TEXTURE_DEPTH), 5);

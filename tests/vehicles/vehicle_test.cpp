@@ -2,17 +2,12 @@
 
 #include <cstring>
 
+#include "support/math_expect.h"
 #include "vehicles/vehicle.h"
 
 using namespace dv;
 
 namespace {
-
-void expectNear(Vec3 a, Vec3 b, float eps = 1e-5f) {
-    EXPECT_NEAR(a.x, b.x, eps);
-    EXPECT_NEAR(a.y, b.y, eps);
-    EXPECT_NEAR(a.z, b.z, eps);
-}
 
 Vehicle ofType(int type) {
     Vehicle v;

@@ -11,19 +11,12 @@
 #include "core/geography.h"
 #include "world/bridges.h"
 #include "world/piers.h"
+#include "stage_world.h"
 #include "world/world_build.h"
+#include "stage_world.h"
 
 namespace dv {
 namespace {
-
-// A world holding only what the given stages build.
-std::unique_ptr<StaticWorld> buildOnly(std::initializer_list<void (*)(WorldBuild&)> stages) {
-    auto world = std::make_unique<StaticWorld>();
-    WorldBuild b;
-    b.world = world.get();
-    for (auto stage : stages) stage(b);
-    return world;
-}
 
 Vec3 sizeOf(const ColliderBox& box) { return box.max - box.min; }
 bool near(float a, float b) { return std::fabs(a - b) < 1e-3f; }
@@ -34,12 +27,6 @@ std::vector<ColliderBox> allColliders(const StaticWorld& w, const std::function<
         for (const ColliderBox& box : cell.colliders)
             if (keep(box)) out.push_back(box);
     return out;
-}
-
-// The scale of an instance's axis k (its model matrix column length).
-float axisScale(const Instance& inst, int k) {
-    return std::sqrt(inst.model[4 * k] * inst.model[4 * k] + inst.model[4 * k + 1] * inst.model[4 * k + 1] +
-                     inst.model[4 * k + 2] * inst.model[4 * k + 2]);
 }
 
 TEST(Piers, SegmentHitsDeckBox) {

@@ -1,22 +1,45 @@
 #include <cinttypes>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 
 #include "dvprobe.h"
+#include "world/beach_sign.h"
 #include "world/world_build.h"
 #include "world/world_summary.h"
 
 namespace {
 
-// dvprobe world: builds the island from the world seed and prints its counts
-// and content hash, one "name value" line each.
-int worldCommand(int argc, char**) {
-    if (argc != 0) {
-        std::fprintf(stderr, "usage: dvprobe world\n");
+// One line per build stage: what it added to the static and detail lists, the
+// colliders, the lamp instances and the trees, and the world's hash after it.
+void printStage(const char* name, const dv::WorldCounts& before, const dv::WorldCounts& after, uint64_t hash) {
+    int64_t instances =
+        after.staticInstances + after.detailInstances - before.staticInstances - before.detailInstances;
+    std::printf("stage %s instances %" PRId64 " colliders %" PRId64 " lamps %" PRId64 " trees %" PRId64
+                " hash %016" PRIx64 "\n",
+                name, instances, after.colliders - before.colliders, after.lampInstances - before.lampInstances,
+                after.trees - before.trees, hash);
+}
+
+// dvprobe world [--stages]: builds the island from the world seed and prints
+// its counts and content hash, one "name value" line each; with --stages,
+// first one line per build stage in build order.
+int worldCommand(int argc, char** argv) {
+    bool stages = argc == 1 && std::strcmp(argv[0], "--stages") == 0;
+    if (argc != 0 && !stages) {
+        std::fprintf(stderr, "usage: dvprobe world [--stages]\n");
         return 2;
     }
     auto world = std::make_unique<dv::StaticWorld>();
-    dv::buildWorld(*world, dv::worldSeed);
+    dv::WorldCounts last = dv::countWorld(*world);
+    std::function<void(const char*)> afterStage;
+    if (stages)
+        afterStage = [&](const char* name) {
+            dv::WorldCounts now = dv::countWorld(*world);
+            printStage(name, last, now, dv::worldHash(*world));
+            last = now;
+        };
+    dv::buildWorld(*world, dv::worldSeed, afterStage);
     dv::WorldCounts c = dv::countWorld(*world);
     std::printf("cells %" PRId64 "\n", c.cells);
     std::printf("static_instances %" PRId64 "\n", c.staticInstances);
@@ -27,6 +50,10 @@ int worldCommand(int argc, char**) {
     std::printf("trees %" PRId64 "\n", c.trees);
     std::printf("lamp_posts %" PRId64 "\n", c.lampPosts);
     std::printf("glass_panels %" PRId64 "\n", c.glassPanels);
+    std::printf("gate_groups %zu %zu %zu %zu %zu\n", world->gates[0].size(), world->gates[1].size(),
+                world->gates[2].size(), world->gates[3].size(), world->gates[4].size());
+    // Where the coast scan stood the beach letters.
+    std::printf("beach_sign_z %g\n", double(dv::beachSignZ()));
     std::printf("hash %016" PRIx64 "\n", dv::worldHash(*world));
     return 0;
 }

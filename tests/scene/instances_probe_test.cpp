@@ -1,0 +1,63 @@
+#include <gtest/gtest.h>
+
+#include <map>
+#include <sstream>
+#include <string>
+
+#include "support/process.h"
+
+namespace {
+
+// The probe's "group NAME N" lines by name, and its first-instance line.
+struct ProbeInstances {
+    std::map<std::string, int> groups;
+    std::string order;
+    std::string first;
+};
+
+ProbeInstances probeInstances(const std::vector<std::string>& args) {
+    std::vector<std::string> all{"instances"};
+    all.insert(all.end(), args.begin(), args.end());
+    dvtest::ProcessResult r = dvtest::runProbe(all);
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    ProbeInstances out;
+    std::istringstream in(r.out);
+    std::string line;
+    while (std::getline(in, line)) {
+        std::istringstream words(line);
+        std::string key, name;
+        words >> key;
+        if (key == "group") {
+            int n = -1;
+            words >> name >> n;
+            out.groups[name] = n;
+            out.order += name + " ";
+        } else if (key == "first") {
+            out.first = line.substr(6);
+        }
+    }
+    return out;
+}
+
+}
+
+TEST(InstancesProbe, CountsEachStepOfTheBuild) {
+    ProbeInstances city = probeInstances({"city"});
+    EXPECT_EQ(city.order,
+              "player traffic path police props markers air airborne signals figure passengers crowd pedestrians "
+              "effects ");
+    EXPECT_EQ(city.groups["player"], 24);
+    EXPECT_EQ(city.first, "34 -1.88 0.16 0.45 3");
+    EXPECT_GT(city.groups["signals"], 0);
+    EXPECT_EQ(city.groups["signals"] % 16, 0);
+    // Classic cars start with the box car's underbody.
+    EXPECT_EQ(probeInstances({"city", "--classic-cars"}).first.rfind("1 ", 0), 0u);
+    ProbeInstances crash = probeInstances({"crash", "--first-person"});
+    EXPECT_EQ(crash.groups["player"], 15);
+    EXPECT_EQ(crash.groups["signals"], 0);
+    for (std::vector<std::string> bad : std::vector<std::vector<std::string>>{
+             {}, {"nowhere"}, {"city", "-3"}, {"city", "5", "6"}, {"city", "--fast"}}) {
+        bad.insert(bad.begin(), "instances");
+        EXPECT_EQ(dvtest::runProbe(bad).exitCode, 2);
+    }
+}
