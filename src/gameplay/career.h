@@ -79,19 +79,22 @@ struct Career {
     float lastClock = 0;
     std::array<uint8_t, lootSpotCount> packItems{};
 
+    // A new career (see resetCareer), marked changed so that it is saved.
+    Career();
+
     bool isDialogueActive() const;
 };
 
-// Lengths of the career's flag lists, one flag per row of the mission, shell
-// and sight tables. The shell table holds at most 40 rows; a file with more
-// characters than a list keeps only the first ones.
-constexpr int careerMissionFlags = 20;
-constexpr int careerShellFlags = 40;
-constexpr int careerSightFlags = 12;
-
-// A new career: money 500, no progress, the starting ammunition; marks it
-// changed so it is saved.
+// A new career: money 500, one clear flag per row of the mission, shell and
+// sight tables, the starting ammunition; marks it changed so it is saved.
 void resetCareer(Career& career);
+
+// Adds dollars (a negative amount takes them), held within 0..INT32_MAX so
+// that a saved fortune near the limit cannot wrap around.
+void addMoney(Career& career, int64_t amount);
+
+int countDoneMissions(const Career& career);
+int countShellsFound(const Career& career);
 
 // Reads the text of career.txt (key=value lines) into the saved fields, after
 // clearing them; money keeps its value unless a money line reads. True when a

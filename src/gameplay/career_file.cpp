@@ -6,6 +6,8 @@
 #include <sstream>
 
 #include "gameplay/career.h"
+#include "gameplay/collectables.h"
+#include "gameplay/missions.h"
 
 namespace dv {
 
@@ -17,9 +19,9 @@ constexpr int32_t maxCargo = 999999;
 constexpr int32_t maxPotions = 99;
 
 void clearSavedFields(Career& c) {
-    c.missionsDone.assign(careerMissionFlags, 0);
-    c.shellsFound.assign(careerShellFlags, 0);
-    c.sightsSeen.assign(careerSightFlags, 0);
+    c.missionsDone.assign(missionTable().size(), 0);
+    c.shellsFound.assign(shellTable().size(), 0);
+    c.sightsSeen.assign(sightsTable().size(), 0);
     c.lootTaken.fill(0);
     c.packItems.fill(0);
     c.supplies = 0;
@@ -73,6 +75,20 @@ bool readMoney(const std::string& value, int32_t& money) {
     return true;
 }
 
+// An unsigned decimal: digits after optional leading blanks, up to the first
+// other character. A sign, no digit or a number beyond 32 bits gives 0, so a
+// value such as -1 can never turn into every bit set.
+uint32_t readSupplies(const std::string& value) {
+    size_t i = value.find_first_not_of(" \t\n\v\f\r");
+    uint64_t v = 0;
+    size_t digits = 0;
+    for (; i < value.size() && value[i] >= '0' && value[i] <= '9'; ++i, ++digits) {
+        v = v * 10 + uint64_t(value[i] - '0');
+        if (v > std::numeric_limits<uint32_t>::max()) return 0;
+    }
+    return digits > 0 ? uint32_t(v) : 0;
+}
+
 }
 
 void resetCareer(Career& c) {
@@ -113,7 +129,7 @@ bool parseCareer(Career& c, const std::string& text) {
         else if (key == "shells") readFlags(c.shellsFound, value);
         else if (key == "sights") readFlags(c.sightsSeen, value);
         else if (key == "gold") readFlags(c.lootTaken, value);
-        else if (key == "supplies") c.supplies = uint32_t(std::strtoul(value.c_str(), nullptr, 10)) & 0x1fu;
+        else if (key == "supplies") c.supplies = readSupplies(value) & 0x1fu;
         else if (key == "ammo") readNumbers(c.ammo, value, maxAmmo);
         else if (key == "cargo") readNumbers(c.cargo, value, maxCargo);
         else if (key == "potions") readNumbers(c.potions, value, maxPotions);

@@ -1,6 +1,7 @@
 // Gameplay services not built yet: each gives the neutral result and changes
 // nothing.
 #include "gameplay/gameplay.h"
+#include "gameplay/missions.h"
 #include "gameplay/player_services.h"
 #include "gameplay/sequence_paths.h"
 
@@ -16,8 +17,9 @@ bool tickPlaceInteractions(Game&, const ControlInput&, float) { return false; }
 void tickResprayGarage(Game&, const ControlInput&, float) {}
 bool atBackAlleyShop(const Game&) { return false; }
 void payAndRefuel(Game&) {}
-void updateCareer(Career&, Game&, float, bool) {}
 void updateGpsRoute(Game&, float) {}
+void updateOperationMission(Career&, Game&, float) {}
+void updateLootPickup(Career&, Game&, float, bool) {}
 void buildMissionMarkers(const Game&, InstanceList&) {}
 
 bool taxiNearby(const Game&) { return false; }

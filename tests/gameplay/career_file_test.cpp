@@ -1,8 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "gameplay/career.h"
+#include "gameplay/collectables.h"
+#include "gameplay/missions.h"
 
 namespace {
 
@@ -32,12 +37,12 @@ TEST(CareerText, Money) {
 TEST(CareerText, FlagsAndNumbers) {
     dv::Career c = parsed("missions=101\nshells=" + std::string(60, '1') + "\nammo=1 800 -3 2\nsupplies=255\n"
                           "cargo=5\npotions=1 2 x 4\nbogus\n\nunknown=3");
-    EXPECT_EQ(c.missionsDone.size(), size_t(dv::careerMissionFlags));
+    EXPECT_EQ(c.missionsDone.size(), dv::missionTable().size());
     EXPECT_EQ(c.missionsDone[0], 1);
     EXPECT_EQ(c.missionsDone[1], 0);
     EXPECT_EQ(c.missionsDone[2], 1);
     EXPECT_EQ(c.missionsDone[3], 0);
-    EXPECT_EQ(c.shellsFound.size(), size_t(dv::careerShellFlags));
+    EXPECT_EQ(c.shellsFound.size(), dv::shellTable().size());
     EXPECT_EQ(c.ammo, (std::array<int32_t, 4>{1, 720, 0, 2}));
     EXPECT_EQ(c.supplies, 31u);
     EXPECT_EQ(c.cargo[0], 5);
@@ -55,7 +60,7 @@ TEST(CareerText, RoundTrip) {
     EXPECT_EQ(c.dirty, 1);
     c.money = 777;
     c.missionsDone[4] = 1;
-    c.shellsFound[39] = 1;
+    c.shellsFound.back() = 1;
     c.sightsSeen[11] = 1;
     c.lootTaken[2] = 1;
     c.supplies = 9;
@@ -78,4 +83,29 @@ TEST(CareerText, RoundTrip) {
     EXPECT_EQ(back.ammo, c.ammo);
     EXPECT_EQ(back.cargo, c.cargo);
     EXPECT_EQ(back.potions, c.potions);
+}
+
+TEST(CareerText, SuppliesAreAnUnsignedNumber) {
+    // A sign or a number past 32 bits reads as nothing, never as every item.
+    const std::pair<const char*, uint32_t> cases[] = {
+        {"255", 31},  {"9", 9},        {" 12abc", 12}, {"-1", 0},         {"+4", 0},
+        {"abc", 0},   {"", 0},         {"4294967295", 31}, {"4294967296", 0}, {"99999999999999999999", 0},
+    };
+    for (const auto& [value, supplies] : cases)
+        EXPECT_EQ(parsed(std::string("supplies=") + value).supplies, supplies) << value;
+}
+
+TEST(CareerText, FlagListsKeepTheirTableSizes) {
+    dv::Career c = parsed("missions=" + std::string(30, '1') + "\nsights=1x1\ngold=11111111");
+    EXPECT_EQ(c.missionsDone, std::vector<uint8_t>(dv::missionTable().size(), 1));
+    EXPECT_EQ(dv::countDoneMissions(c), int(dv::missionTable().size()));
+    EXPECT_EQ(c.sightsSeen.size(), dv::sightsTable().size());
+    EXPECT_EQ(c.sightsSeen[0] + c.sightsSeen[1] + c.sightsSeen[2], 2);
+    EXPECT_EQ(c.lootTaken, (std::array<uint8_t, 6>{1, 1, 1, 1, 1, 1}));
+    EXPECT_EQ(dv::countShellsFound(c), 0);
+    // A new career is built with every list at its table's size, and is to be saved.
+    const dv::Career fresh;
+    EXPECT_EQ(fresh.shellsFound.size(), dv::shellTable().size());
+    EXPECT_EQ(fresh.dirty, 1);
+    EXPECT_EQ(fresh.money, 500);
 }

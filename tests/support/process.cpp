@@ -2,11 +2,14 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
+#include <thread>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
@@ -40,6 +43,42 @@ void drainPipes(int outFd, int errFd, std::string& out, std::string& err) {
     }
 }
 
+// The caller's environment with the extra entries replacing those of the same name.
+std::vector<std::string> mergedEnvironment(const std::vector<std::string>& extraEnv) {
+    std::vector<std::string> envStore;
+    for (char** e = environ; *e; ++e) {
+        std::string entry = *e;
+        std::string name = entry.substr(0, entry.find('='));
+        bool overridden = false;
+        for (const auto& x : extraEnv)
+            if (x.substr(0, x.find('=')) == name) overridden = true;
+        if (!overridden) envStore.push_back(entry);
+    }
+    envStore.insert(envStore.end(), extraEnv.begin(), extraEnv.end());
+    return envStore;
+}
+
+std::vector<char*> pointersTo(std::vector<std::string>& strings) {
+    std::vector<char*> pointers;
+    for (auto& s : strings) pointers.push_back(s.data());
+    pointers.push_back(nullptr);
+    return pointers;
+}
+
+// Starts the program with the file actions given (which it then releases);
+// returns the posix_spawn result.
+int spawnProgram(pid_t& pid, const std::string& program, const std::vector<std::string>& args,
+                 const std::vector<std::string>& extraEnv, posix_spawn_file_actions_t& actions) {
+    std::vector<std::string> argStore{program};
+    argStore.insert(argStore.end(), args.begin(), args.end());
+    std::vector<char*> argv = pointersTo(argStore);
+    std::vector<std::string> envStore = mergedEnvironment(extraEnv);
+    std::vector<char*> envp = pointersTo(envStore);
+    int rc = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), envp.data());
+    posix_spawn_file_actions_destroy(&actions);
+    return rc;
+}
+
 }
 
 ProcessResult runProcess(const std::string& program, const std::vector<std::string>& args,
@@ -52,31 +91,8 @@ ProcessResult runProcess(const std::string& program, const std::vector<std::stri
     posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
     posix_spawn_file_actions_adddup2(&actions, outPipe[1], 1);
     posix_spawn_file_actions_adddup2(&actions, errPipe[1], 2);
-
-    std::vector<std::string> argStore;
-    argStore.push_back(program);
-    argStore.insert(argStore.end(), args.begin(), args.end());
-    std::vector<char*> argv;
-    for (auto& a : argStore) argv.push_back(a.data());
-    argv.push_back(nullptr);
-
-    std::vector<std::string> envStore;
-    for (char** e = environ; *e; ++e) {
-        std::string entry = *e;
-        std::string name = entry.substr(0, entry.find('='));
-        bool overridden = false;
-        for (const auto& x : extraEnv)
-            if (x.substr(0, x.find('=')) == name) overridden = true;
-        if (!overridden) envStore.push_back(entry);
-    }
-    envStore.insert(envStore.end(), extraEnv.begin(), extraEnv.end());
-    std::vector<char*> envp;
-    for (auto& e : envStore) envp.push_back(e.data());
-    envp.push_back(nullptr);
-
     pid_t pid = 0;
-    int rc = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), envp.data());
-    posix_spawn_file_actions_destroy(&actions);
+    int rc = spawnProgram(pid, program, args, extraEnv, actions);
     close(outPipe[1]);
     close(errPipe[1]);
     ProcessResult result;
@@ -91,6 +107,43 @@ ProcessResult runProcess(const std::string& program, const std::vector<std::stri
     if (WIFEXITED(status)) result.exitCode = WEXITSTATUS(status);
     else if (WIFSIGNALED(status)) result.exitCode = 128 + WTERMSIG(status);
     return result;
+}
+
+bool runUntilFileAppears(const std::string& program, const std::vector<std::string>& args,
+                         const std::vector<std::string>& extraEnv, const std::filesystem::path& file,
+                         double timeoutSeconds) {
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    pid_t pid = 0;
+    if (spawnProgram(pid, program, args, extraEnv, actions) != 0) throw std::runtime_error("cannot start " + program);
+
+    using Clock = std::chrono::steady_clock;
+    const auto deadline = Clock::now() + std::chrono::duration<double>(timeoutSeconds);
+    int status = 0;
+    bool exited = false;
+    bool appeared = false;
+    while (!appeared && !exited && Clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        appeared = std::filesystem::exists(file);
+        exited = waitpid(pid, &status, WNOHANG) == pid;
+    }
+    if (!exited) {
+        // Ends only the child started here: asked first, forced after 10 s.
+        kill(pid, SIGTERM);
+        const auto killAt = Clock::now() + std::chrono::seconds(10);
+        while (!exited && Clock::now() < killAt) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            exited = waitpid(pid, &status, WNOHANG) == pid;
+        }
+        if (!exited) {
+            kill(pid, SIGKILL);
+            while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {}
+        }
+    }
+    return appeared || std::filesystem::exists(file);
 }
 
 ProcessResult runEngine(const std::vector<std::string>& args, const std::vector<std::string>& extraEnv) {

@@ -16,6 +16,12 @@ struct ProcessResult {
 ProcessResult runProcess(const std::string& program, const std::vector<std::string>& args,
                          const std::vector<std::string>& extraEnv = {});
 
+// Starts a program (no shell, output discarded) and ends it once the file
+// exists or the timeout has passed; true when the file appeared.
+bool runUntilFileAppears(const std::string& program, const std::vector<std::string>& args,
+                         const std::vector<std::string>& extraEnv, const std::filesystem::path& file,
+                         double timeoutSeconds);
+
 // The built game and developer probe.
 ProcessResult runEngine(const std::vector<std::string>& args, const std::vector<std::string>& extraEnv = {});
 ProcessResult runProbe(const std::vector<std::string>& args, const std::vector<std::string>& extraEnv = {});
