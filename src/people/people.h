@@ -65,6 +65,8 @@ void updateWeapons(Game& game, const ControlInput& input, float dt);
 void updateWitnessRemarks(Game& game, const ControlInput& input, float dt);
 void updateSentinelBase(Game& game, const ControlInput& input, float dt);
 
+// The player's health cap: 450 while SUPERDIMENSION runs, else 150.
+float playerMaxHealth(const Game& game);
 void damagePlayer(Game& game, float amount, Vec3 source, bool light);
 void applyFallDamage(Game& game, float impactSpeed);
 void updatePlayerStatus(Game& game, float dt);

@@ -19,13 +19,14 @@ using dvtest::Ppm;
 using Rgb = Ppm::Rgb;
 
 // Three frames with no warm-up; the third is captured, so the fixed camera
-// and the streamed world have settled.
+// and the streamed world have settled. The HUD stays out: these rules judge
+// the scene alone.
 Ppm captureView(const std::string& name, const std::string& scene, const std::string& camera,
                 const std::vector<std::string>& extra = {}) {
     std::filesystem::path file = dvtest::freshTestDir("scene_capture_" + name) / (name + ".ppm");
-    std::vector<std::string> args{"--hidden", "--width", "640", "--height", "360", "--preset", "medium",
-                                  "--scene",  scene,     "--camera", camera, "--benchmark", "3", "--capture-frame",
-                                  "2",        "--capture", file.string()};
+    std::vector<std::string> args{"--hidden", "--width",  "640",    "--height",    "360", "--preset",
+                                  "medium",   "--scene",  scene,    "--camera",    camera, "--no-hud",
+                                  "--benchmark", "3",     "--capture-frame", "2",  "--capture", file.string()};
     args.insert(args.end(), extra.begin(), extra.end());
     dvtest::ProcessResult r = dvtest::runEngine(args);
     EXPECT_EQ(r.exitCode, 0) << r.err;
