@@ -117,15 +117,6 @@ constexpr float smoothstep(float e0, float e1, float x) {
 }
 
 // Matrices.
-constexpr Vec3 operator*(const Mat3& m, Vec3 v) {
-    return {m[0] * v.x + m[3] * v.y + m[6] * v.z, m[1] * v.x + m[4] * v.y + m[7] * v.z,
-            m[2] * v.x + m[5] * v.y + m[8] * v.z};
-}
-// The transpose of m times v: for a rotation, the inverse rotation of v.
-constexpr Vec3 transposeTimes(const Mat3& m, Vec3 v) {
-    return {m[0] * v.x + m[1] * v.y + m[2] * v.z, m[3] * v.x + m[4] * v.y + m[5] * v.z,
-            m[6] * v.x + m[7] * v.y + m[8] * v.z};
-}
 Mat4 operator*(const Mat4& a, const Mat4& b);
 Vec4 operator*(const Mat4& m, Vec4 v);
 // The point p transformed by the affine matrix m (w = 1).
