@@ -8,7 +8,6 @@ namespace dv {
 
 // Without the island operation only career mode keeps the hangar shut.
 bool hangarAccessAllowed(const Game& game) { return !game.career.enabled; }
-void buildMissionMarkers(const Game&, InstanceList&) {}
 
 bool taxiNearby(const Game&) { return false; }
 int32_t promptAtPlayer(const Game&) { return 0; }
