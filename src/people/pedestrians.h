@@ -206,7 +206,7 @@ struct VehicleSweep {
 struct PedestrianHit {
     int32_t pedestrian = 0;
     Vec3 point;            // on the pedestrian's side, at bumper height
-    Vec3 normal;           // unit, horizontal, from the vehicle toward the pedestrian
+    Vec3 normal;           // unit, from the vehicle toward the pedestrian; horizontal for road vehicles
     float impactSpeed = 0; // m/s along the normal, the vehicle's turning included
     float fraction = 1;    // 0..1 of the move at the touch
     Vec3 position;         // the pedestrian's feet at the touch

@@ -1,5 +1,5 @@
-// Vehicle, aircraft and traffic services not built yet: each gives the neutral
-// result (no target, no driver placed, false) and changes nothing.
+// Vehicle and traffic services not built yet: each gives the neutral result
+// (no target, no driver placed, false) and changes nothing.
 #include "core/game.h"
 #include "vehicles/vehicles.h"
 
@@ -14,11 +14,5 @@ void streamPathVehicles(Game&) {}
 void updateGridTraffic(Game&, float) {}
 void updateCoastingTraffic(Game&, float) {}
 void stepTrafficCars(Game&, float) {}
-
-int findEnterableAircraft(const Game&, Vec3, float, bool) { return -1; }
-bool isParkedAtHome(const Aircraft&) { return false; }
-Vec3 aircraftExitPoint(const Aircraft& aircraft, int) { return aircraft.position; }
-void stepAircraft(Game&, int, const ControlInput&, bool, float) {}
-void spawnAircraftFleet(Game&) {}
 
 }

@@ -102,9 +102,13 @@ TEST_F(GameTest, MembersHoldTheirConstructedDefaults) {
         EXPECT_EQ(p.active, 0);
         EXPECT_EQ(p.orientation.w, 1.0f);
     }
-    for (const Prop& p : g.props) {
+    // The reset that ends construction floats ten props off the sea front and
+    // in the harbour basin; every other slot is clear.
+    for (size_t i = 0; i < g.props.size(); ++i) {
+        const Prop& p = g.props[i];
         EXPECT_EQ(p.cell, -1);
-        EXPECT_EQ(p.active, 0);
+        EXPECT_EQ(p.active, i < 10 ? 1 : 0);
+        if (i < 10) continue;
         EXPECT_EQ(p.orientation.w, 1.0f);
         EXPECT_EQ(p.previousOrientation.w, 1.0f);
     }
@@ -123,11 +127,13 @@ TEST_F(GameTest, MembersHoldTheirConstructedDefaults) {
         EXPECT_FALSE(u.active);
         EXPECT_EQ(u.vehicle.gear, 1);
     }
-    for (const Aircraft& a : g.aircraft) {
-        EXPECT_EQ(a.active, 1);
+    // The fleet stands parked: the first eight in use, in their liveries.
+    for (size_t i = 0; i < g.aircraft.size(); ++i) {
+        const Aircraft& a = g.aircraft[i];
+        EXPECT_EQ(a.active, i < 8 ? 1 : 0);
         EXPECT_EQ(a.landed, 1);
         EXPECT_EQ(a.fuel, 1.0f);
-        EXPECT_EQ(a.colour, (Vec3{1, 1, 1}));
+        EXPECT_EQ(a.colour, fleetTable[i].colour);
         EXPECT_EQ(a.leftWing + a.rightWing, 2);
         for (const AircraftPiece& p : a.pieces) EXPECT_EQ(p.size, (Vec3{1, 1, 1}));
     }

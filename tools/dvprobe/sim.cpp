@@ -39,6 +39,12 @@ bool allPosesFinite(const dv::Game& g) {
         if (!finite(p.position)) return false;
     for (const auto& a : g.aircraft)
         if (!finite(a.position)) return false;
+    for (const auto& p : g.props) {
+        const dv::Quat& q = p.orientation;
+        if (p.active && !(finite(p.position) && finite(p.previousPosition) && finite({q.x, q.y, q.z}) &&
+                          std::isfinite(q.w)))
+            return false;
+    }
     return true;
 }
 
@@ -69,7 +75,7 @@ double farthestPedestrian(const dv::Game& g, dv::Vec3 player) {
 // constructed game with an empty input, or of the game reset to the named
 // scene with the scene's scripted benchmark input, with the full pedestrian
 // population, and prints where the player ended, the non-zero counters, the
-// pedestrians, the time per tick and the hash of the simulated state. With
+// pedestrians, the props in the pool, the time per tick and the hash of the simulated state. With
 // --serial the tick's jobs run on the calling thread.
 int simCommand(int argc, char** argv) {
     bool serial = argc > 0 && std::string(argv[argc - 1]) == "--serial";
@@ -125,6 +131,8 @@ int simCommand(int argc, char** argv) {
     std::printf("pedestrians.first %d\n", firstPedestrians);
     std::printf("pedestrians.live %d\n", activePedestrians(g));
     std::printf("pedestrians.farthest %.2f\n", farthestPedestrian(g, p));
+    std::printf("props.active %ld\n", long(std::count_if(g.props.begin(), g.props.end(),
+                                                          [](const dv::Prop& p) { return p.active != 0; })));
     std::printf("nonFinitePoseTicks %ld\n", badTicks);
     std::printf("msPerTick.mean %.4f\n", ticks > 0 ? totalMs / double(ticks) : 0.0);
     std::printf("msPerTick.max %.4f\n", maxMs);
