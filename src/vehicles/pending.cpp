@@ -38,5 +38,6 @@ void stepTrafficCars(Game&, float) {}
 namespace dv {
 
 bool canClimbVehicle(const Game&) { return false; }
+bool canEnterVehicle(const Game&) { return false; }
 
 }
