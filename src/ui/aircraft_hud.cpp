@@ -9,6 +9,7 @@
 #include "core/ground.h"
 #include "people/people.h"
 #include "render/frame_info.h"
+#include "ui/aircraft_hud.h"
 #include "ui/hud.h"
 #include "vehicles/aircraft.h"
 
@@ -32,13 +33,6 @@ constexpr float seaLevelFloor = -0.72f;  // m: altitude over open water reads fr
 constexpr float gearDownHeight = 18.0f;  // m above the ground
 constexpr float stallWarningSeconds = 0.35f; // of every 0.6 s while stalling
 constexpr float stallBlinkPeriod = 0.6f;
-
-template <typename... Values>
-std::string printed(const char* pattern, Values... values) {
-    char text[96];
-    std::snprintf(text, sizeof text, pattern, values...);
-    return text;
-}
 
 bool isArmedJet(int type) { return type == 1 || type == 3; }
 
@@ -75,19 +69,6 @@ void drawBanner(UiBatch& batch, const Game& game, const FrameInfo& frame, float 
                           warning);
 }
 
-// Where the reticle sits: on the locked target when automatic aim sees it in
-// front of the camera, else just above the screen's middle; never at an edge.
-Vec2 reticleCentre(const UiBatch& batch, const Game& game, float W, float H) {
-    const SentinelBase& base = game.sentinelBase;
-    Vec2 c{W / 2, 0.49f * H};
-    Vec3 p;
-    if (base.lockMode && samTargetPosition(game, base.lockTarget, p)) {
-        const Vec4 clip = batch.viewProjection * Vec4{p.x, p.y, p.z, 1.0f};
-        if (clip.w > 0.01f) c = {(clip.x / clip.w * 0.5f + 0.5f) * W, (0.5f - clip.y / clip.w * 0.5f) * H};
-    }
-    return {clamp(c.x, reticleMargin, W - reticleMargin), clamp(c.y, reticleMargin, H - reticleMargin)};
-}
-
 void drawWeaponPanel(UiBatch& batch, const Game& game, const FrameInfo& frame, float W, float H) {
     const SentinelBase& base = game.sentinelBase;
     const bool en = frame.english;
@@ -109,7 +90,9 @@ void drawWeaponPanel(UiBatch& batch, const Game& game, const FrameInfo& frame, f
              frame.padConnected ? padText(pick(en, "X DISPARA / D-PAD CIMA MODO", "X FIRE / D-PAD UP MODE"))
                                 : pick(en, "F DISPARA / M TROCA MODO", "F FIRE / M SWITCH MODE"),
              pale);
-    const Vec2 c = reticleCentre(batch, game, W, H);
+    Vec3 target;
+    const bool seen = base.lockMode && samTargetPosition(game, base.lockTarget, target);
+    const Vec2 c = reticleCentre(batch.viewProjection, seen ? &target : nullptr, W, H);
     for (float s : {-1.0f, 1.0f}) {
         fillRect(batch, c.x + 20 * s - 5, c.y - 1, 10, 2, colour);
         fillRect(batch, c.x - 1, c.y + 20 * s - 5, 2, 10, colour);
@@ -187,6 +170,15 @@ void drawFlightPanel(UiBatch& batch, const Game& game, const Aircraft& a, const 
     drawText(batch, 42, Y0 + 198, s.cell, s.text, s.colour);
 }
 
+}
+
+Vec2 reticleCentre(const Mat4& viewProjection, const Vec3* target, float W, float H) {
+    Vec2 c{W / 2, 0.49f * H};
+    if (target) {
+        const Vec4 clip = viewProjection * Vec4{target->x, target->y, target->z, 1.0f};
+        if (clip.w > 0.01f) c = {(clip.x / clip.w * 0.5f + 0.5f) * W, (0.5f - clip.y / clip.w * 0.5f) * H};
+    }
+    return {clamp(c.x, reticleMargin, W - reticleMargin), clamp(c.y, reticleMargin, H - reticleMargin)};
 }
 
 void drawWarningBanner(UiBatch& batch, float W, float H, std::string_view text, Vec4 colour) {

@@ -40,13 +40,6 @@ constexpr Vec4 potionColours[potionCount] = {
 
 constexpr int32_t tipPercents[3] = {0, 10, 20};
 
-template <typename... Values>
-std::string printed(const char* pattern, Values... values) {
-    char text[160];
-    std::snprintf(text, sizeof text, pattern, values...);
-    return text;
-}
-
 // Gamepad wording goes through padText; the keyboard's stands as written.
 std::string_view keyText(const FrameInfo& frame, const char* keyboard, const char* pad) {
     return frame.padConnected ? padText(pad) : std::string_view(keyboard);

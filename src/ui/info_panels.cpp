@@ -36,13 +36,6 @@ constexpr Words impactTitles[] = {
     {"ONDA DE IMPACTO", "BLAST WAVE"},
 };
 
-template <typename... Values>
-std::string printed(const char* pattern, Values... values) {
-    char text[160];
-    std::snprintf(text, sizeof text, pattern, values...);
-    return text;
-}
-
 Vec4 withOpacity(Vec4 c, float a) { return {c.x, c.y, c.z, c.w * a}; }
 
 float drawHelp(UiBatch& batch, const FrameInfo& frame) {

@@ -129,7 +129,7 @@ void inventoryPreset(Game& g, FrameInfo&) {
                         dv::SupplyShotgun;
     g.career.potions[dv::potionRedMoon] = 12;
     g.career.potions[dv::potionBlueWind] = 3;
-    g.weapons.item = dv::firstPotionItem + dv::potionRedMoon;
+    g.weapons.item = int32_t(dv::firstPotionItem) + dv::potionRedMoon;
     g.weapons.slot = 0;
 }
 
