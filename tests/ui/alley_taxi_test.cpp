@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "core/ground.h"
 #include "gameplay/items.h"
 #include "gameplay/player_services.h"
 #include "hud_draw.h"
@@ -178,6 +179,24 @@ TEST_F(AlleyTaxiTest, TaxiPromptAndHoldBar) {
             EXPECT_FLOAT_EQ(bar[0].w, c.bar);
         }
     }
+}
+
+TEST_F(AlleyTaxiTest, PatrolCarPromptGivesWayToTheTaxi) {
+    // Away from the player's own car, which could be entered instead.
+    standAt({300, dv::groundHeight({300, 50, 300}), 300});
+    dv::PoliceUnit& unit = game->policeUnits[0];
+    unit.active = true;
+    unit.vehicle = dv::Vehicle{};
+    unit.transform.position = game->entities.transform(game->entities.playerCharacterId)->position + dv::Vec3{0, 0, 3};
+    DrawnHud hud = drawHudFrame(*game, hudFrame());
+    const dv::DrawnText* steal = hud.text("E: ROUBAR A VIATURA");
+    ASSERT_NE(steal, nullptr);
+    EXPECT_TRUE(sameColour(steal->colour, {1.0f, 0.35f, 0.3f, 1.0f}));
+    parkTaxiBesideThePlayer();
+    hud = drawHudFrame(*game, hudFrame());
+    EXPECT_TRUE(hud.has("SEGURE E: CHAMAR O TAXI"));
+    EXPECT_FALSE(hud.has("E: ROUBAR A VIATURA"));
+    unit.active = false;
 }
 
 TEST_F(AlleyTaxiTest, TaxiDialogPages) {
