@@ -5,6 +5,7 @@
 // gate leaves read the same rows.
 #include <array>
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "core/math.h"
@@ -127,6 +128,8 @@ std::vector<FenceSegment> buildFenceSegments();
 // The climb over the nearest wall within reach of the player on foot, or an
 // invalid one when no wall is near, none stands there or no landing is free.
 FenceClimb nearestFenceSegment(const Game& game);
+// The same search from a point over a list of segments.
+FenceClimb climbOverNearest(const Game& game, Vec3 from, std::span<const FenceSegment> segments);
 // Puts the player on foot at rest on the ground under the point, facing the
 // heading, with no motion to draw between ticks.
 void standPlayerAt(Game& game, Vec3 point, float heading);

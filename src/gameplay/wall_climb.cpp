@@ -108,14 +108,17 @@ std::vector<FenceSegment> buildFenceSegments() {
 }
 
 FenceClimb nearestFenceSegment(const Game& game) {
-    FenceClimb out;
     const Transform* body = game.entities.transform(game.entities.playerCharacterId);
-    if (!body) return out;
-    const Vec2 q = flat(body->position);
+    return body ? climbOverNearest(game, body->position, fenceSegments()) : FenceClimb{};
+}
+
+FenceClimb climbOverNearest(const Game& game, Vec3 from, std::span<const FenceSegment> segments) {
+    FenceClimb out;
+    const Vec2 q = flat(from);
     float best = searchReach;
     const FenceSegment* wall = nullptr;
     Vec2 c, u, n;
-    for (const FenceSegment& f : fenceSegments()) {
+    for (const FenceSegment& f : segments) {
         const Vec2 start{f.x1, f.z1};
         const Vec2 along = Vec2{f.x2, f.z2} - start;
         const float L = flatLength(along);
