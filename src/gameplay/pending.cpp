@@ -6,9 +6,4 @@
 
 namespace dv {
 
-// Without the island operation only career mode keeps the hangar shut.
-bool hangarAccessAllowed(const Game& game) { return !game.career.enabled; }
-
-int32_t promptAtPlayer(const Game&) { return 0; }
-
 }

@@ -33,6 +33,7 @@ void applyFallDamage(Game&, float) {}
 void updatePlayerStatus(Game&, float) {}
 void triggerTestBlast(Game&) {}
 void registerImpact(Game&, ImpactKind, Vec3, Vec3, float, float) {}
+void registerMeleeHit(Game&, Vec3, float) {}
 void spawnDebris(Game&, Vec3, Vec3, float, int) {}
 
 void launchPlayerRagdoll(Game&, Vec3, Vec3, float, Vec3, bool) {}

@@ -77,6 +77,8 @@ void applyFallDamage(Game& game, float impactSpeed);
 void updatePlayerStatus(Game& game, float dt);
 void triggerTestBlast(Game& game);
 void registerImpact(Game& game, ImpactKind kind, Vec3 position, Vec3 direction, float value, float strength);
+// Records a blow (a punch, a shove, a takedown) for the sound and the witnesses.
+void registerMeleeHit(Game& game, Vec3 position, float strength);
 void spawnDebris(Game& game, Vec3 position, Vec3 direction, float strength, int kind);
 
 // The player's body thrown as a ragdoll, and the ragdoll steps of the tick.

@@ -7,7 +7,6 @@ namespace dv {
 
 void drawMenuPages(UiBatch& batch, const FrameInfo&, const MenuState&) { batch.vertices.clear(); }
 
-bool drawFlightDesk(UiBatch&, const Game&, const FrameInfo&, float, float) { return false; }
 void drawHospitalScreen(UiBatch&, const Game&, const FrameInfo&, float, float) {}
 void drawPrompts(UiBatch&, const Game&, const FrameInfo&, float, float) {}
 void drawAlerts(UiBatch&, const Game&, const FrameInfo&, float, float) {}
