@@ -12,6 +12,7 @@ void updateWantedLevel(Game&, float) {}
 void updateFootPolice(Game&, const ControlInput&, float) {}
 void reportCrime(Game&, CrimeKind, Vec3, int) {}
 int nearestPoliceUnit(const Game&, Vec3) { return -1; }
+bool samTargetPosition(const Game&, SamTarget, Vec3&) { return false; }
 
 void applyPedestrianHitEvents(Game&) {}
 bool hitPedestrianWithVehicle(Game&, const PedestrianHit&, Vec3, bool) { return false; }
@@ -32,6 +33,7 @@ void applyFallDamage(Game&, float) {}
 void updatePlayerStatus(Game&, float) {}
 void triggerTestBlast(Game&) {}
 void registerImpact(Game&, ImpactKind, Vec3, Vec3, float, float) {}
+void registerMeleeHit(Game&, Vec3, float) {}
 void spawnDebris(Game&, Vec3, Vec3, float, int) {}
 
 void launchPlayerRagdoll(Game&, Vec3, Vec3, float, Vec3, bool) {}

@@ -9,6 +9,7 @@
 #include "people/combat.h"
 #include "people/pedestrians.h"
 #include "people/ragdoll.h"
+#include "people/sentinel.h"
 #include "people/wanted.h"
 #include "vehicles/vehicle_proxy.h"
 
@@ -50,6 +51,8 @@ void updateFootPolice(Game& game, const ControlInput& input, float dt);
 void reportCrime(Game& game, CrimeKind kind, Vec3 position, int witness);
 // The nearest active police unit that is not leaving the scene, -1 when none.
 int nearestPoliceUnit(const Game& game, Vec3 point);
+// Where a missile target is while it still exists; false once it is gone.
+bool samTargetPosition(const Game& game, SamTarget target, Vec3& position);
 
 void applyPedestrianHitEvents(Game& game);
 // A pedestrian struck by a moving vehicle; true when the pedestrian stops the
@@ -74,6 +77,8 @@ void applyFallDamage(Game& game, float impactSpeed);
 void updatePlayerStatus(Game& game, float dt);
 void triggerTestBlast(Game& game);
 void registerImpact(Game& game, ImpactKind kind, Vec3 position, Vec3 direction, float value, float strength);
+// Records a blow (a punch, a shove, a takedown) for the sound and the witnesses.
+void registerMeleeHit(Game& game, Vec3 position, float strength);
 void spawnDebris(Game& game, Vec3 position, Vec3 direction, float strength, int kind);
 
 // The player's body thrown as a ragdoll, and the ragdoll steps of the tick.
