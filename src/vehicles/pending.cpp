@@ -37,6 +37,9 @@ void stepTrafficCars(Game&, float) {}
 
 namespace dv {
 
+bool canEnterVehicle(const Game&) { return false; }
+bool canClimbIntoCar(const Game&) { return false; }
+bool canTakeCar(const Game&) { return false; }
 bool canClimbVehicle(const Game&) { return false; }
 
 }
