@@ -60,12 +60,6 @@ DrawnHud drawWithProjection(const Game& game, float sceneTime = 0.1f) {
     return out;
 }
 
-void placePlayer(Game& g, dv::Vec3 p) {
-    dv::Transform& t = *g.entities.transform(g.entities.playerCharacterId);
-    t.position = p;
-    t.previousPosition = p;
-}
-
 // A sea point east of the beach whose distance past the open-sea limit is
 // about the given one.
 dv::Vec3 seaPoint(float beyondLimit) {
@@ -246,12 +240,12 @@ TEST_F(HudScreensTest, ShoutSeaWarningRadioAndBubble) {
 
     // Swimming 50 m inside the open-sea limit: steady; 10 m beyond: blinking.
     playerOf(*game).swimming = 1;
-    placePlayer(*game, seaPoint(-50));
+    hudtest::placeOnFoot(*game, seaPoint(-50));
     EXPECT_TRUE(drawHudFrame(*game, hudFrame(), 0.4f).has("AGUAS PERIGOSAS A FRENTE"));
-    placePlayer(*game, seaPoint(10));
+    hudtest::placeOnFoot(*game, seaPoint(10));
     EXPECT_TRUE(drawHudFrame(*game, hudFrame(), 0.1f).has("AGUAS PERIGOSAS / VOLTE"));
     EXPECT_FALSE(drawHudFrame(*game, hudFrame(), 0.4f).has("AGUAS PERIGOSAS / VOLTE"));
-    placePlayer(*game, seaPoint(-80));
+    hudtest::placeOnFoot(*game, seaPoint(-80));
     EXPECT_FALSE(drawHudFrame(*game, hudFrame()).has("AGUAS PERIGOSAS A FRENTE"));
     SetUp();
 

@@ -28,12 +28,6 @@ protected:
     }
 };
 
-void placePlayer(Game& g, dv::Vec3 p) {
-    dv::Transform& t = *g.entities.transform(g.entities.playerCharacterId);
-    t.position = p;
-    t.previousPosition = p;
-}
-
 void placeCar(Game& g, dv::Vec3 p) {
     dv::Transform& t = *g.entities.transform(g.entities.playerVehicleId);
     t.position = p;
@@ -47,7 +41,7 @@ dv::Aircraft& pilot(Game& g) {
 }
 
 // On foot at the door of fleet slot k.
-void besideAircraft(Game& g, int k) { placePlayer(g, dv::aircraftExitPoint(g.aircraft[size_t(k)], 1)); }
+void besideAircraft(Game& g, int k) { hudtest::placeOnFoot(g, dv::aircraftExitPoint(g.aircraft[size_t(k)], 1)); }
 
 dv::Vehicle& overturnedCar(Game& g) {
     dv::Vehicle& car = driveCar(g, 0);

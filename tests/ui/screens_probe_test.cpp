@@ -3,10 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <sstream>
 #include <string>
 #include <vector>
 
+#include "probe_texts.h"
 #include "support/png.h"
 #include "support/ppm.h"
 #include "support/process.h"
@@ -16,23 +16,8 @@ namespace {
 using dvtest::Ppm;
 using Rgb = Ppm::Rgb;
 
-std::vector<std::string> listedTexts(const std::string& out) {
-    std::vector<std::string> texts;
-    std::istringstream in(out);
-    for (std::string line; std::getline(in, line);) {
-        if (line.rfind("text ", 0) != 0) continue;
-        size_t at = 0;
-        for (int field = 0; field < 8; ++field) at = line.find(' ', at) + 1;
-        texts.push_back(line.substr(at));
-    }
-    return texts;
-}
-
-bool contains(const std::vector<std::string>& texts, const std::string& s) {
-    for (const std::string& t : texts)
-        if (t == s) return true;
-    return false;
-}
+using probetest::contains;
+using probetest::listedTexts;
 
 std::vector<std::string> probeTexts(const std::vector<std::string>& args) {
     dvtest::ProcessResult r = dvtest::runProbe(args);
