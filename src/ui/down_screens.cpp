@@ -59,12 +59,9 @@ void drawDownOverlay(UiBatch& batch, const Game& game, const FrameInfo& frame, f
     if (running && down.time > 0.7f) o = unit((down.time - 0.7f) / 0.8f);
     else if (!running && down.afterTimer > 0) o = unit(down.afterTimer / 0.6f);
     else return;
-    const char* title = pick(frame.english, "PRESO", "ARRESTED");
-    drawText(batch, (W - textWidth(7, std::char_traits<char>::length(title))) / 2, 0.4f * H, 7, title,
-             withAlpha(hudAmber, o));
-    const char* station = pick(frame.english, "DELEGACIA DE PELIMAR", "PELIMAR POLICE STATION");
-    drawText(batch, (W - textWidth(2, std::char_traits<char>::length(station))) / 2, 0.4f * H + 71, 2, station,
-             withAlpha(hudText, 0.85f * o));
+    drawCenteredText(W, batch, 0.4f * H, 7, pick(frame.english, "PRESO", "ARRESTED"), withAlpha(hudAmber, o));
+    drawCenteredText(W, batch, 0.4f * H + 71, 2, pick(frame.english, "DELEGACIA DE PELIMAR", "PELIMAR POLICE STATION"),
+                     withAlpha(hudText, 0.85f * o));
 }
 
 void drawBreakFreePanel(UiBatch& batch, const Game& game, const FrameInfo& frame, float W, float H) {
