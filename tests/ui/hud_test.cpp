@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
 
 #include "hud_draw.h"
 
@@ -43,7 +44,10 @@ TEST_F(HudTest, ScreenChoice) {
         c.setUp(*game);
         DrawnHud hud = drawHudFrame(*game, hudFrame());
         EXPECT_EQ(hud.has("12:00"), c.normalHud) << c.name;
-        if (!c.normalHud) {
+        // Death shows the hospital report in place of the HUD.
+        if (std::string_view(c.name) == "died") {
+            EXPECT_TRUE(hud.has("VOCE MORREU"));
+        } else if (!c.normalHud) {
             EXPECT_TRUE(hud.batch.vertices.empty()) << c.name;
         }
     }
