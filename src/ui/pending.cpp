@@ -5,7 +5,6 @@
 namespace dv {
 
 void drawIslandShop(UiBatch&, const Game&, const FrameInfo&, float, float) {}
-bool drawFlightDesk(UiBatch&, const Game&, const FrameInfo&, float, float) { return false; }
 void drawInfoPanels(UiBatch&, const Game&, const FrameInfo&, float, float) {}
 void drawAircraftHud(UiBatch&, const Game&, const FrameInfo&, float, float) {}
 void drawAlleyShopAndTaxi(UiBatch&, const Game&, const FrameInfo&, float, float) {}
