@@ -56,7 +56,9 @@ TEST_F(PromptsTest, PriorityOverThePlayersState) {
         int row;
     };
     const Case cases[] = {
-        {"nothing near", [](Game&) {}, 0},
+        {"nothing near", [](Game& g) { hudtest::placeOnFoot(g, {2, 0, -40}); }, 0},
+        {"beside the car", [](Game&) {}, 43},
+        {"beside the overturned car", [](Game& g) { carOf(g).roll = dv::pi; }, 40},
         {"arrested", [](Game& g) { g.down.kind = dv::DownKind::Arrested; }, 1},
         {"hands up", [](Game& g) { g.surrender.handsUp = 1; }, 1},
         {"car at the pumps",
@@ -166,7 +168,12 @@ TEST_F(PromptsTest, PriorityOverThePlayersState) {
              besideAircraft(g, 5);
          },
          39},
-        {"swimming", [](Game& g) { playerOf(g).swimming = 1; }, 44},
+        {"swimming",
+         [](Game& g) {
+             hudtest::placeOnFoot(g, {1800, 0, -432});
+             playerOf(g).swimming = 1;
+         },
+         44},
     };
     for (const Case& c : cases) {
         SetUp();
@@ -252,8 +259,10 @@ TEST_F(PromptsTest, BoxAndControlsLine) {
 
     // No prompt, no box: only the controls line.
     SetUp();
+    hudtest::placeOnFoot(*game, {2, 0, -40});
     hud = hudtest::drawHudFrame(*game, hudtest::hudFrame());
-    EXPECT_TRUE(hud.rectsAt((W - 34) / 2, H - 69).empty());
+    for (const hudtest::Rect& r : hud.rects()) EXPECT_FALSE(r.y == H - 69 && r.h == 37) << r.x;
+    EXPECT_TRUE(hud.has("F1 / CONTROLES"));
 }
 
 }
