@@ -17,8 +17,8 @@ namespace {
 using dvtest::Ppm;
 using Rgb = Ppm::Rgb;
 
-using probetest::contains;
-using probetest::listedTexts;
+using hudtest::contains;
+using hudtest::listedTexts;
 
 TEST(HudProbe, DrivingPresetListsItsTextsInBothLanguages) {
     dvtest::ProcessResult pt = dvtest::runProbe({"hud", "--preset", "driving", "--texts"});

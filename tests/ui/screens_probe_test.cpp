@@ -16,8 +16,8 @@ namespace {
 using dvtest::Ppm;
 using Rgb = Ppm::Rgb;
 
-using probetest::contains;
-using probetest::listedTexts;
+using hudtest::contains;
+using hudtest::listedTexts;
 
 std::vector<std::string> probeTexts(const std::vector<std::string>& args) {
     dvtest::ProcessResult r = dvtest::runProbe(args);
