@@ -48,6 +48,5 @@ void startPlayerFreefall(Game&, Vec3, Vec3, float) {}
 void stepPlayerAirborne(Game&, const ControlInput&, float) {}
 
 void emitAirborneVisuals(const Game&, InstanceList&, float) {}
-void emitRagdollInstances(const Ragdoll&, InstanceList&, float, Vec3, Vec3, float, Vec3, float, const Game*, bool) {}
 
 }

@@ -7,7 +7,6 @@ namespace dv {
 void emitPlayerFigure(const Game&, InstanceList&, float, bool, float) {}
 void emitBoardingPassengers(const Game&, InstanceList&) {}
 void emitCrowd(const Game&, InstanceList&) {}
-void emitNearPedestrian(const Game&, InstanceList&, int, const Mat4&) {}
 void emitEffectInstances(const Game&, InstanceList&, float) {}
 
 }
