@@ -175,4 +175,9 @@ Quat slerp(Quat a, Quat b, float t) {
     return {wa * a.x + wb * b.x, wa * a.y + wb * b.y, wa * a.z + wb * b.z, wa * a.w + wb * b.w};
 }
 
+Quat axisRotation(Vec3 axis, float angle) {
+    float s = std::sin(0.5f * angle);
+    return {axis.x * s, axis.y * s, axis.z * s, std::cos(0.5f * angle)};
+}
+
 }

@@ -146,6 +146,8 @@ Quat inverse(Quat q);
 Mat3 toMat3(Quat q);
 Mat4 toMat4(Quat q);
 Quat slerp(Quat a, Quat b, float t);
+// The rotation by angle (rad) about a unit axis.
+Quat axisRotation(Vec3 axis, float angle);
 
 // Relaxes v toward t at rate r over dt: v = k v + (1 - k) t with k = exp(-r dt).
 inline float relax(float v, float t, float rate, float dt) {

@@ -184,6 +184,8 @@ struct PedestrianSystem {
     void setOfficer(int index, bool flag);
     void setAttackPose(int index, float amount);
     void knockDown(int index);
+    // Frightens the standing pedestrians within 16 strength + 5 m of position.
+    void alarmNear(Vec3 position, float strength);
     bool applyDamage(int index, float amount);
 };
 

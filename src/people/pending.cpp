@@ -11,11 +11,11 @@ void updatePoliceUnits(Game&, float) {}
 void updateWantedLevel(Game&, float) {}
 void updateFootPolice(Game&, const ControlInput&, float) {}
 void reportCrime(Game&, CrimeKind, Vec3, int) {}
+void addHeat(Game&, float, Vec3) {}
+bool provokeRevenge(Game&, int, bool) { return false; }
 int nearestPoliceUnit(const Game&, Vec3) { return -1; }
 bool samTargetPosition(const Game&, SamTarget, Vec3&) { return false; }
 
-void applyPedestrianHitEvents(Game&) {}
-bool hitPedestrianWithVehicle(Game&, const PedestrianHit&, Vec3, bool) { return false; }
 void updateRevengeEncounters(Game&, float) {}
 void carThiefDriveInput(Game&, DriveInput&, float) {}
 void ejectCarThief(Game&) {}
@@ -29,19 +29,13 @@ int findPunchTarget(const Game&) { return -1; }
 void punchPedestrian(Game&, int) {}
 void tickCombatTimers(Game&, float) {}
 void updateWeapons(Game&, const ControlInput&, float) {}
-void updateWitnessRemarks(Game&, const ControlInput&, float) {}
 void updateSentinelBase(Game&, const ControlInput&, float) {}
 
 void damagePlayer(Game&, float, Vec3, bool) {}
 void applyFallDamage(Game&, float) {}
 void updatePlayerStatus(Game&, float) {}
-void triggerTestBlast(Game&) {}
-void registerImpact(Game&, ImpactKind, Vec3, Vec3, float, float) {}
-void registerMeleeHit(Game&, Vec3, float) {}
-void spawnDebris(Game&, Vec3, Vec3, float, int) {}
 
 void launchPlayerRagdoll(Game&, Vec3, Vec3, float, Vec3, bool) {}
-void applyPedHit(Game&, int, Vec3, Vec3, float, bool) {}
 void applyRagdollImpactDamage(Game&, RagdollBody&, int, float) {}
 
 void startPlayerFreefall(Game&, Vec3, Vec3, float) {}

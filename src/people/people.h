@@ -49,6 +49,15 @@ void updatePoliceUnits(Game& game, float dt);
 void updateWantedLevel(Game& game, float dt);
 void updateFootPolice(Game& game, const ControlInput& input, float dt);
 void reportCrime(Game& game, CrimeKind kind, Vec3 position, int witness);
+// A crime reported later by a witness: heat of level at position.
+void addHeat(Game& game, float level, Vec3 position);
+// A vengeful civilian provoked: ends its running revenge, or (unless endOnly)
+// starts one; true when one started.
+bool provokeRevenge(Game& game, int slot, bool endOnly);
+// Makes one pedestrian a witness of the current crime, reporting at level.
+void setPedAlarm(PedestrianSystem& system, int slot, float level);
+// Alarms the pedestrians within sight of a crime; the number that saw it.
+int alarmWitnesses(PedestrianSystem& system, const StaticWorld& world, Vec3 crime, float level);
 // The nearest active police unit that is not leaving the scene, -1 when none.
 int nearestPoliceUnit(const Game& game, Vec3 point);
 // Where a missile target is while it still exists; false once it is gone.
@@ -88,6 +97,11 @@ void registerImpact(Game& game, ImpactKind kind, Vec3 position, Vec3 direction, 
 // Records a blow (a punch, a shove, a takedown) for the sound and the witnesses.
 void registerMeleeHit(Game& game, Vec3 position, float strength);
 void spawnDebris(Game& game, Vec3 position, Vec3 direction, float strength, int kind);
+// Damage to pedestrian slot; true when it died of it (thrown as a dead body
+// unless already lying).
+bool damagePedestrian(Game& game, int slot, float amount);
+// The stagger timer of slot: 1.3 s when killed, else 4.5 s.
+void staggerPedestrian(Game& game, int slot, bool killed);
 
 // The player's body thrown as a ragdoll, and the ragdoll steps of the tick.
 void launchPlayerRagdoll(Game& game, Vec3 position, Vec3 velocity, float heading, Vec3 impulse, bool fromFreefall);

@@ -10,11 +10,6 @@ namespace dv {
 
 namespace {
 
-Quat axisRotation(Vec3 axis, float angle) {
-    float s = std::sin(0.5f * angle);
-    return {axis.x * s, axis.y * s, axis.z * s, std::cos(0.5f * angle)};
-}
-
 Vec3 axisOf(int axis) { return axis == 0 ? Vec3{1, 0, 0} : (axis == 1 ? Vec3{0, 1, 0} : Vec3{0, 0, 1}); }
 
 float component(Vec3 v, int axis) { return axis == 0 ? v.x : (axis == 1 ? v.y : v.z); }

@@ -15,11 +15,6 @@ namespace {
 constexpr Vec3 skinColour{0.5f, 0.28f, 0.16f};
 constexpr Vec3 shoeColour{0.029f, 0.034f, 0.033f};
 
-Quat aboutAxis(Vec3 axis, float angle) {
-    float s = std::sin(0.5f * angle);
-    return {axis.x * s, axis.y * s, axis.z * s, std::cos(0.5f * angle)};
-}
-
 float smoothUnit(float x) {
     float c = clamp(x, 0.0f, 1.0f);
     return (3.0f - 2.0f * c) * c * c;
@@ -46,7 +41,7 @@ void poseFromKeyPose(const GetUpKeyPose& pose, Quat heading, Vec3 base, std::arr
         const RagdollPartSpec& spec = ragdollPartSpecs[size_t(i)];
         const int parent = spec.parent;
         const Quat op = orientations[size_t(parent)];
-        orientations[size_t(i)] = op * aboutAxis({1.0f, 0.0f, 0.0f}, pose.angles[size_t(i)]);
+        orientations[size_t(i)] = op * axisRotation({1.0f, 0.0f, 0.0f}, pose.angles[size_t(i)]);
         positions[size_t(i)] = positions[size_t(parent)] +
                                op * (spec.jointAnchor - ragdollPartSpecs[size_t(parent)].restCentre) +
                                orientations[size_t(i)] * (spec.restCentre - spec.jointAnchor);
@@ -55,7 +50,7 @@ void poseFromKeyPose(const GetUpKeyPose& pose, Quat heading, Vec3 base, std::arr
 
 void emitRagdollInstances(const Ragdoll& ragdoll, InstanceList& list, float alpha, Vec3 shirt, Vec3 trousers,
                           float getUpBlend, Vec3 basePosition, float heading, const Game* game, bool player) {
-    const Quat h = aboutAxis({0.0f, 1.0f, 0.0f}, -heading);
+    const Quat h = axisRotation({0.0f, 1.0f, 0.0f}, -heading);
     const float e = clamp(getUpBlend, 0.0f, 1.0f);
     std::array<Vec3, ragdollPartCount> keyPositions{}, standPositions{};
     std::array<Quat, ragdollPartCount> keyOrientations{}, standOrientations{};

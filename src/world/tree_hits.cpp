@@ -25,11 +25,6 @@ int findRecord(const Game& game, int tree) {
     return -1;
 }
 
-Quat axisRotation(Vec3 axis, float angle) {
-    float s = std::sin(angle / 2);
-    return {axis.x * s, axis.y * s, axis.z * s, std::cos(angle / 2)};
-}
-
 // The tree gives way: its collider drops away and the vehicle loses speed by
 // the tree's mass.
 void fellTree(Game& game, KnockedTree& record, Vehicle& vehicle) {
