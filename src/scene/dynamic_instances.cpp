@@ -144,6 +144,7 @@ void pedestrians(const Build& b) {
         const std::optional<RagdollBody>* ragdoll = game.pedRagdolls ? &game.pedRagdolls[size_t(i)] : nullptr;
         if (ragdoll && ragdoll->has_value()) {
             emitRagdollBody(game, b.list, alpha, **ragdoll, colour, false);
+            if (b.groups) ++b.groups->bodies;
             continue;
         }
         Mat4 m = vehicleBaseMatrix(mix(p.previousPosition, p.position, alpha),
@@ -151,8 +152,10 @@ void pedestrians(const Build& b) {
         if (distance(p.position, b.player) > farPedestrian) {
             emitPart(b.list, m, {0.0f, 0.71f, 0.0f}, {0.33f, 1.39f, 0.23f}, colour, 8);
             emitPart(b.list, m, {0.0f, 1.53f, 0.0f}, {0.22f, 0.25f, 0.22f}, {0.5f, 0.28f, 0.16f}, 9);
+            if (b.groups) ++b.groups->farFigures;
         } else {
             emitNearPedestrian(game, b.list, i, m);
+            if (b.groups) ++b.groups->fullFigures;
         }
     }
     b.mark(InstanceGroup::Pedestrians);

@@ -34,6 +34,10 @@ constexpr std::array<const char*, instanceGroupCount> instanceGroupNames = {
 // instances between the end of the crowd and the end of the pedestrians.
 struct InstanceGroups {
     std::array<uint32_t, instanceGroupCount> end{};
+    // Pedestrians drawn as full figures, as two far boxes, as ragdoll bodies.
+    uint32_t fullFigures = 0;
+    uint32_t farFigures = 0;
+    uint32_t bodies = 0;
     uint32_t first(InstanceGroup g) const { return g == InstanceGroup::Player ? 0 : end[size_t(g) - 1]; }
     uint32_t size(InstanceGroup g) const { return end[size_t(g)] - first(g); }
 };

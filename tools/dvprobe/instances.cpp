@@ -20,10 +20,11 @@ int usage() {
 }
 
 // dvprobe instances SCENE [TICKS] [--classic-cars] [--first-person] [--career]:
-// resets to the scene (with a new career when asked), runs TICKS ticks of its scripted input and builds the frame's
-// moving instances at alpha 1: their count, the count of each build step in
-// order, the mesh slot and tint of the first instance, and the mean time of
-// one build.
+// resets to the scene (with a new career when asked), runs TICKS ticks of its
+// scripted input and builds the frame's moving instances at alpha 1: their
+// count, the count of each build step in order, how many pedestrians are drawn
+// as full figures, far boxes and bodies, the mesh slot and tint of the first
+// instance, and the mean time of one build.
 int instancesCommand(int argc, char** argv) {
     int32_t scene = 0;
     long ticks = 0;
@@ -60,6 +61,8 @@ int instancesCommand(int argc, char** argv) {
     std::printf("instances %zu\n", list.size());
     for (int g = 0; g < dv::instanceGroupCount; ++g)
         std::printf("group %s %u\n", dv::instanceGroupNames[size_t(g)], groups.size(dv::InstanceGroup(g)));
+    std::printf("figures.full %u\nfigures.far %u\nfigures.bodies %u\n", groups.fullFigures, groups.farFigures,
+                groups.bodies);
     if (!list.empty()) {
         const dv::Instance& first = list.front();
         std::printf("first %d %g %g %g %g\n", int(first.meshSlot), first.tint.x, first.tint.y, first.tint.z,

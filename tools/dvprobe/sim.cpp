@@ -131,6 +131,8 @@ int simCommand(int argc, char** argv) {
     std::printf("pedestrians.first %d\n", firstPedestrians);
     std::printf("pedestrians.live %d\n", activePedestrians(g));
     std::printf("pedestrians.farthest %.2f\n", farthestPedestrian(g, p));
+    std::printf("sparks.live %ld\n", long(std::count_if(g.sparks.begin(), g.sparks.end(),
+                                                         [](const dv::Spark& s) { return s.age < s.life; })));
     std::printf("props.active %ld\n", long(std::count_if(g.props.begin(), g.props.end(),
                                                           [](const dv::Prop& p) { return p.active != 0; })));
     std::printf("nonFinitePoseTicks %ld\n", badTicks);
