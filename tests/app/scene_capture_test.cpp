@@ -18,15 +18,16 @@ namespace {
 using dvtest::Ppm;
 using Rgb = Ppm::Rgb;
 
-// Three frames with no warm-up; the third is captured, so the fixed camera
+// Three frames (or the number asked for) with no warm-up; the last is captured, so the fixed camera
 // and the streamed world have settled. The HUD stays out: these rules judge
 // the scene alone.
 Ppm captureView(const std::string& name, const std::string& scene, const std::string& camera,
-                const std::vector<std::string>& extra = {}) {
+                const std::vector<std::string>& extra = {}, int frames = 3) {
     std::filesystem::path file = dvtest::freshTestDir("scene_capture_" + name) / (name + ".ppm");
     std::vector<std::string> args{"--hidden", "--width",  "640",    "--height",    "360", "--preset",
                                   "medium",   "--scene",  scene,    "--camera",    camera, "--no-hud",
-                                  "--benchmark", "3",     "--capture-frame", "2",  "--capture", file.string()};
+                                  "--benchmark", std::to_string(frames), "--capture-frame", std::to_string(frames - 1),
+                                  "--capture", file.string()};
     args.insert(args.end(), extra.begin(), extra.end());
     dvtest::ProcessResult r = dvtest::runEngine(args);
     EXPECT_EQ(r.exitCode, 0) << r.err;
@@ -393,4 +394,29 @@ TEST(SceneCapture, ParkedTrainerOnTheApron) {
     EXPECT_GE(paint, 500);
     EXPECT_GT(left, 160);
     EXPECT_LT(right, 480);
+}
+
+// Straight down on the street of the blast scene: before the blast the
+// standing people form a ring of colourful figures on the dark asphalt around
+// the centre; after it they have been thrown clear and the asphalt there is
+// bare but for a few sparks.
+TEST(SceneCapture, BlastClearsTheRing) {
+    const std::string camera = "0,16,-24.99,0,0.8,-25";
+    // Pixels within 100 px of the centre, off the yellow centre line, that
+    // are not asphalt: saturated or light.
+    auto figurePixels = [](const Ppm& p) {
+        int n = 0;
+        for (int y = 0; y < p.height; ++y)
+            for (int x = 0; x < p.width; ++x) {
+                const int dx = x - p.width / 2, dy = y - p.height / 2;
+                if (dx * dx + dy * dy > 100 * 100 || std::abs(dx) < 8) continue;
+                Rgb c = p.at(x, y);
+                if (c.spread() > 60 || c.luma() > 140) ++n;
+            }
+        return n;
+    };
+    const int before = figurePixels(captureView("blast_before", "blast", camera));
+    const int after = figurePixels(captureView("blast_after", "blast", camera, {}, 100));
+    EXPECT_GE(before, 300);
+    EXPECT_LE(after * 10, before) << "before " << before << " after " << after;
 }

@@ -39,4 +39,23 @@ TEST(PedestrianProbe, RolloverSceneClimbsInThroughTheUpperDoor) {
     EXPECT_EQ(dvtest::runProbe({"sim", "city", "10", "--fast"}).exitCode, 2);
 }
 
+TEST(PedestrianProbe, TheBlastAndTheRunover) {
+    dvtest::ProcessResult blast = dvtest::runProbe({"sim", "blast", "100"});
+    ASSERT_EQ(blast.exitCode, 0) << blast.err;
+    EXPECT_GE(probeValue(blast.out, "counter 0"), 1) << blast.out;
+    EXPECT_GE(probeValue(blast.out, "counter 3"), 12) << blast.out;
+    EXPECT_EQ(probeValue(blast.out, "sparks.live"), 84) << blast.out;
+    // The player stands outside the blast and is not moved.
+    dvtest::ProcessResult before = dvtest::runProbe({"sim", "blast", "1"});
+    const size_t at = blast.out.find("player.position"), was = before.out.find("player.position");
+    ASSERT_NE(at, std::string::npos);
+    ASSERT_NE(was, std::string::npos);
+    EXPECT_EQ(blast.out.substr(at, blast.out.find('\n', at) - at), before.out.substr(was, before.out.find('\n', was) - was));
+
+    dvtest::ProcessResult runover = dvtest::runProbe({"sim", "runover", "240"});
+    ASSERT_EQ(runover.exitCode, 0) << runover.err;
+    EXPECT_GE(probeValue(runover.out, "counter 1"), 1) << runover.out;
+    EXPECT_EQ(probeValue(runover.out, "nonFinitePoseTicks"), 0);
+}
+
 }

@@ -202,8 +202,8 @@ TEST_F(DynamicInstances, TheRangeBracketsExactlyThePedestrians) {
         Vec3 position;
         bool riding, isGuard, isOfficer, ragdoll;
     };
-    // Far figures are two boxes; a rider, a fallen body and a near figure
-    // add no boxes of their own here.
+    // Far figures are two boxes, a fallen body 21, a near figure a full
+    // figure; a rider is not drawn.
     const Ped peds[] = {
         {{80.0f, 0.0f, 0.0f}, false, false, false, false}, {{0.0f, 0.0f, 90.0f}, false, true, false, false},
         {{0.0f, 0.0f, 90.0f}, true, false, false, false},  {{-100.0f, 0.0f, 0.0f}, false, false, true, false},
@@ -225,7 +225,12 @@ TEST_F(DynamicInstances, TheRangeBracketsExactlyThePedestrians) {
     EXPECT_EQ(buildDynamicInstances(*game, 1.0f, false).size(), list.size());
     game->pedRagdolls[4].reset();
     EXPECT_EQ(g.first(InstanceGroup::Pedestrians), g.end[size_t(InstanceGroup::Crowd)]);
-    ASSERT_EQ(g.size(InstanceGroup::Pedestrians), 6u);
+    EXPECT_EQ(g.farFigures, 3u);
+    EXPECT_EQ(g.bodies, 1u);
+    EXPECT_EQ(g.fullFigures, 1u);
+    const uint32_t figure = g.size(InstanceGroup::Pedestrians) - 6u - 21u;
+    EXPECT_GE(figure, 40u);
+    EXPECT_LE(figure, 60u);
     const Vec3 bodies[3] = {{0.3f, 0.07f, 0.052f}, guard, officer};
     uint32_t first = g.first(InstanceGroup::Pedestrians);
     for (uint32_t k = 0; k < 3; ++k) {

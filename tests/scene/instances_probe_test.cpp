@@ -13,6 +13,7 @@ struct ProbeInstances {
     std::map<std::string, int> groups;
     std::string order;
     std::string first;
+    std::map<std::string, int> figures; // full, far, bodies
 };
 
 ProbeInstances probeInstances(const std::vector<std::string>& args) {
@@ -32,6 +33,10 @@ ProbeInstances probeInstances(const std::vector<std::string>& args) {
             words >> name >> n;
             out.groups[name] = n;
             out.order += name + " ";
+        } else if (key.rfind("figures.", 0) == 0) {
+            int n = -1;
+            words >> n;
+            out.figures[key.substr(8)] = n;
         } else if (key == "first") {
             out.first = line.substr(6);
         }
@@ -59,5 +64,23 @@ TEST(InstancesProbe, CountsEachStepOfTheBuild) {
              {}, {"nowhere"}, {"city", "-3"}, {"city", "5", "6"}, {"city", "--fast"}}) {
         bad.insert(bad.begin(), "instances");
         EXPECT_EQ(dvtest::runProbe(bad).exitCode, 2);
+    }
+}
+
+TEST(InstancesProbe, PedestriansAsFiguresFarBoxesAndBodies) {
+    const struct {
+        const char* ticks;
+        int minFull, minBodies;
+    } cases[] = {{"60", 12, 0}, {"160", 0, 12}};
+    for (auto c : cases) {
+        ProbeInstances blast = probeInstances({"blast", c.ticks});
+        SCOPED_TRACE(c.ticks);
+        const int full = blast.figures["full"], far = blast.figures["far"], bodies = blast.figures["bodies"];
+        EXPECT_GE(full, c.minFull);
+        EXPECT_GE(bodies, c.minBodies);
+        // 2 boxes a far figure, 21 a body, 40 to 60 a full figure.
+        const int figureBoxes = blast.groups["pedestrians"] - 2 * far - 21 * bodies;
+        EXPECT_GE(figureBoxes, 40 * full);
+        EXPECT_LE(figureBoxes, 60 * full);
     }
 }
