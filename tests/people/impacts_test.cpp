@@ -185,4 +185,37 @@ TEST_F(ImpactsTest, TheBlastThrowsTheRingAndSparesTheFar) {
     EXPECT_FALSE(g.pedRagdolls[size_t(far)].has_value());
 }
 
+TEST_F(ImpactsTest, AlarmFadesWithDistanceAndKeepsTheStrongerFright) {
+    Game& g = *game;
+    const struct {
+        float distance, temperament, strength, fearLevel, startle;
+    } cases[] = {
+        {0.0f, 0.5f, 1.0f, 1.0f, 0.43f},           // at the point, full strength
+        {10.5f, 0.5f, 1.0f, 0.725f, 0.364f},       // half the 21 m radius
+        {0.0f, 0.2f, 1.0f, 1.0f, 0.43f * 3.5f},    // the timid startle longer
+        {0.0f, 0.2f, 0.5f, 0.5f, 0.31f},           // but not at a weak alarm
+        {0.0f, 0.5f, 0.4f, 0.4f, 0.0f},            // too weak to startle
+        {21.5f, 0.5f, 1.0f, 0.0f, 0.0f},           // outside the radius
+    };
+    for (auto c : cases) {
+        SetUp();
+        const int i = place(street + Vec3{c.distance, 0, 0}, c.temperament);
+        g.pedestrians.alarmNear(g.pedestrians.slots[size_t(i)].position - Vec3{c.distance, 0, 0}, c.strength);
+        const PedestrianBrain& b = g.pedestrians.brains[size_t(i)];
+        SCOPED_TRACE(testing::Message() << c.distance << " m, temperament " << c.temperament);
+        EXPECT_NEAR(b.fearLevel, c.fearLevel, 1e-4f);
+        EXPECT_NEAR(b.startleTimer, c.startle, 1e-4f);
+        EXPECT_EQ(b.fleeing, c.fearLevel > 0.5f);
+        if (c.fearLevel > 0) EXPECT_NEAR(b.fearTimer, 2.1f * c.fearLevel + 0.85f, 1e-4f);
+    }
+    // A fresh strong fright is not replaced by a weak one; a near-equal one is.
+    const int i = place(street);
+    const Vec3 at = g.pedestrians.slots[size_t(i)].position;
+    g.pedestrians.alarmNear(at, 1.0f);
+    g.pedestrians.alarmNear(at, 0.5f);
+    EXPECT_NEAR(g.pedestrians.brains[size_t(i)].fearLevel, 1.0f, 1e-5f);
+    g.pedestrians.alarmNear(at, 0.95f);
+    EXPECT_NEAR(g.pedestrians.brains[size_t(i)].fearLevel, 0.95f, 1e-5f);
+}
+
 }
