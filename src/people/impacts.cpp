@@ -201,12 +201,14 @@ void applyPedHit(Game& game, int index, Vec3 point, Vec3 direction, float speed,
     if (!byPlayer || !validSlot(index)) return;
     if (killed) {
         reportCrime(game, CrimeKind::PedestrianKilled, point, pedestrianSlotCount);
-    } else if (speed >= 5.5f) {
+        return;
+    }
+    if (speed >= 5.5f) {
         const bool officer = game.pedestrians.slots[size_t(index)].officer;
         reportCrime(game, officer ? CrimeKind::OfficerAssaulted : CrimeKind::PedestrianStruck, point,
                     pedestrianSlotCount);
-        provokeRevenge(game, index, false);
     }
+    provokeRevenge(game, index, false);
 }
 
 void applyPedestrianHitEvents(Game& game) {
