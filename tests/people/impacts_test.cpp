@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "core/control_input.h"
 #include "core/ground.h"
 #include "people/people.h"
 #include "support/shared_game.h"
@@ -216,6 +217,43 @@ TEST_F(ImpactsTest, AlarmFadesWithDistanceAndKeepsTheStrongerFright) {
     EXPECT_NEAR(g.pedestrians.brains[size_t(i)].fearLevel, 1.0f, 1e-5f);
     g.pedestrians.alarmNear(at, 0.95f);
     EXPECT_NEAR(g.pedestrians.brains[size_t(i)].fearLevel, 0.95f, 1e-5f);
+}
+
+TEST_F(ImpactsTest, RemarksOfABlowAndOfLoitering) {
+    Game& g = *game;
+    const ControlInput input{};
+    const Vec3 player = g.playerTransform()->position;
+    const int i = place(player + Vec3{2.5f, 0, 0});
+    g.remarks = RemarkState{};
+    g.remarks.lastPedestrianHits = g.counters[Counter::pedestriansHit];
+    // Nothing outside a career.
+    registerMeleeHit(g, player + Vec3{1, 1, 0}, 0.42f);
+    updateWitnessRemarks(g, input, 1.0f / 120.0f);
+    EXPECT_EQ(g.remarks.kind, RemarkKind::None);
+
+    g.career.enabled = 1;
+    registerMeleeHit(g, player + Vec3{1, 1, 0}, 0.42f);
+    updateWitnessRemarks(g, input, 1.0f / 120.0f);
+    EXPECT_EQ(g.remarks.kind, RemarkKind::Melee);
+    EXPECT_FLOAT_EQ(g.remarks.showTimer, 2.35f);
+    EXPECT_FLOAT_EQ(g.remarks.cooldown, 8.0f);
+    EXPECT_EQ(g.remarks.voice, g.pedestrians.slots[size_t(i)].serial & 3);
+    EXPECT_GT(g.pedestrians.brains[size_t(i)].fearTimer, 0.0f);
+
+    // Once the remark and its cooldown are over, standing about draws one.
+    g.remarks.showTimer = g.remarks.cooldown = 0;
+    g.entities.character(g.entities.playerCharacterId)->velocity = {};
+    updateWitnessRemarks(g, input, 1.0f / 120.0f);
+    EXPECT_EQ(g.remarks.kind, RemarkKind::Loitering);
+    EXPECT_FLOAT_EQ(g.remarks.cooldown, 26.0f);
+    // Nobody close enough: a short wait before looking again.
+    g.remarks.showTimer = g.remarks.cooldown = 0;
+    g.pedestrians.slots[size_t(i)].position = player + Vec3{3.5f, 0, 0};
+    g.remarks.kind = RemarkKind::None;
+    updateWitnessRemarks(g, input, 1.0f / 120.0f);
+    EXPECT_EQ(g.remarks.kind, RemarkKind::None);
+    EXPECT_FLOAT_EQ(g.remarks.cooldown, 1.2f);
+    g.career.enabled = 0;
 }
 
 }
