@@ -15,6 +15,7 @@ void spawnPoliceCar(Game&, bool) {}
 void resetPlayerAirborne(Game&) {}
 int PedestrianSystem::spawnAt(Vec3, float, Vec3, float) { return pedestrianSlotCount; }
 int PedestrianSystem::spawnScripted(Vec3, float) { return pedestrianSlotCount; }
+void PedestrianSystem::alarmNear(Vec3, float) {}
 void updatePoliceUnits(Game&, float) {}
 void updateWantedLevel(Game&, float) {}
 void updateFootPolice(Game&, const ControlInput&, float) {}

@@ -25,14 +25,6 @@ float heightUnderPlayer(const Game& game) {
     return pose ? groundHeight(pose->position) : 0.0f;
 }
 
-void updateRollover(Game&, const ControlInput&, float, ProxyList, int) {}
-void applyCrashDamage(Game&, Vehicle&, Transform&, Vec3, Vec3, Vec3, float) {}
-
-void streamPathVehicles(Game&) {}
-void updateGridTraffic(Game&, float) {}
-void updateCoastingTraffic(Game&, float) {}
-void stepTrafficCars(Game&, float) {}
-
 int findEnterableAircraft(const Game&, Vec3, float, bool) { return -1; }
 bool isParkedAtHome(const Aircraft&) { return false; }
 Vec3 aircraftExitPoint(const Aircraft& aircraft, int) { return aircraft.position; }
