@@ -1,6 +1,8 @@
 #version 450 core
 // Bloom prepass with ambient occlusion (postMode 0), horizontal blur (1) and
-// the composite with grade and tonemapper (2).
+// the composite with grade and tonemapper (2). POST_MODE builds a program for
+// one step alone, and POST_OCCLUSION 0 or 1 a prepass without or with the
+// ambient occlusion, so that no step pays for the code of the others.
 in vec2 uv;
 
 uniform int postMode;
@@ -54,36 +56,62 @@ float ambientOcclusion() {
     return sum * 0.113 * (1.0 - smoothstep(55.0, 95.0, z));
 }
 
+void brightPass() {
+    vec2 px = 1.0 / viewport;
+    vec3 c = 0.40 * texture(image, uv).rgb
+           + 0.30 * (texture(image, uv + vec2(px.x, 0.0)).rgb + texture(image, uv - vec2(px.x, 0.0)).rgb);
+#if !defined(POST_OCCLUSION)
+    float ao = aoStrength > 0.0 ? ambientOcclusion() * aoStrength : 0.0;
+#elif POST_OCCLUSION
+    float ao = ambientOcclusion() * aoStrength;
+#else
+    float ao = 0.0;
+#endif
+    fragColor = vec4(bright(c), ao);
+}
+
+void blurPass() {
+    vec2 o = vec2(1.55 / viewport.x, 0.0);
+    vec3 rgb = 0.32 * texture(image, uv).rgb
+             + 0.24 * (texture(image, uv + o).rgb + texture(image, uv - o).rgb)
+             + 0.10 * (texture(image, uv + 2.0 * o).rgb + texture(image, uv - 2.0 * o).rgb);
+    fragColor = vec4(rgb, texture(image, uv).a);
+}
+
+void compositePass() {
+    vec3 c = texture(image, uv).rgb;
+    vec2 o = vec2(0.0, 3.0 / viewport.y);
+    vec4 f = texture(bloom, uv);
+    // A vertical blur on top of the prepass's horizontal one.
+    vec3 glow = 0.40 * f.rgb + 0.23 * (texture(bloom, uv + o).rgb + texture(bloom, uv - o).rgb)
+              + 0.07 * (texture(bloom, uv + 2.0 * o).rgb + texture(bloom, uv - 2.0 * o).rgb);
+    c *= 1.0 - 0.47 * f.a;
+    c += 0.14 * glow;
+    vec2 vig = (uv - 0.5) * vec2(1.18, 1.0);
+    float edge = smoothstep(0.28, 0.72, length(vig));
+    c *= 1.0 - edge * (0.12 + 0.20 * slowMotion + 0.34 * impactFlash);
+    // A red rim after impacts.
+    c = mix(c, c * vec3(1.13, 0.71, 0.57) + vec3(0.12, 0.02, 0.008), 0.60 * edge * impactFlash);
+    // Desaturated, cool slow motion.
+    float l = dot(c, vec3(0.21, 0.72, 0.07));
+    c = mix(c, mix(c, vec3(l), 0.32) * vec3(0.91, 0.97, 1.08), 0.60 * slowMotion);
+    fragColor = vec4(displayColor(grade(c)), 1.0);
+}
+
 void main() {
+#if !defined(POST_MODE)
     if (postMode == 0) {
-        vec2 px = 1.0 / viewport;
-        vec3 c = 0.40 * texture(image, uv).rgb
-               + 0.30 * (texture(image, uv + vec2(px.x, 0.0)).rgb + texture(image, uv - vec2(px.x, 0.0)).rgb);
-        float ao = aoStrength > 0.0 ? ambientOcclusion() * aoStrength : 0.0;
-        fragColor = vec4(bright(c), ao);
+        brightPass();
     } else if (postMode == 1) {
-        vec2 o = vec2(1.55 / viewport.x, 0.0);
-        vec3 rgb = 0.32 * texture(image, uv).rgb
-                 + 0.24 * (texture(image, uv + o).rgb + texture(image, uv - o).rgb)
-                 + 0.10 * (texture(image, uv + 2.0 * o).rgb + texture(image, uv - 2.0 * o).rgb);
-        fragColor = vec4(rgb, texture(image, uv).a);
+        blurPass();
     } else {
-        vec3 c = texture(image, uv).rgb;
-        vec2 o = vec2(0.0, 3.0 / viewport.y);
-        vec4 f = texture(bloom, uv);
-        // A vertical blur on top of the prepass's horizontal one.
-        vec3 glow = 0.40 * f.rgb + 0.23 * (texture(bloom, uv + o).rgb + texture(bloom, uv - o).rgb)
-                  + 0.07 * (texture(bloom, uv + 2.0 * o).rgb + texture(bloom, uv - 2.0 * o).rgb);
-        c *= 1.0 - 0.47 * f.a;
-        c += 0.14 * glow;
-        vec2 vig = (uv - 0.5) * vec2(1.18, 1.0);
-        float edge = smoothstep(0.28, 0.72, length(vig));
-        c *= 1.0 - edge * (0.12 + 0.20 * slowMotion + 0.34 * impactFlash);
-        // A red rim after impacts.
-        c = mix(c, c * vec3(1.13, 0.71, 0.57) + vec3(0.12, 0.02, 0.008), 0.60 * edge * impactFlash);
-        // Desaturated, cool slow motion.
-        float l = dot(c, vec3(0.21, 0.72, 0.07));
-        c = mix(c, mix(c, vec3(l), 0.32) * vec3(0.91, 0.97, 1.08), 0.60 * slowMotion);
-        fragColor = vec4(displayColor(grade(c)), 1.0);
+        compositePass();
     }
+#elif POST_MODE == 0
+    brightPass();
+#elif POST_MODE == 1
+    blurPass();
+#else
+    compositePass();
+#endif
 }

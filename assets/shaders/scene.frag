@@ -1,14 +1,41 @@
 #version 450 core
 // Lit, shadowed and textured surfaces. The tint alpha carries a material code
 // that selects roughness, metal, procedural detail and photo textures.
+//
+// A software rasteriser runs every branch for every pixel, so the renderer
+// draws with variants built for one kind of surface: SCENE_KIND 1 paving and
+// asphalt (codes 0, 1, 11), 2 building walls (2), 3 terrain (10, 16),
+// 4 vegetation and objects (13, 14, 15, 17), 5 every other code but the glass
+// chip (12), which alone discards fragments and so would stop the early depth
+// test of the others. SHADOWS 0 leaves out the shadow lookups for frames
+// without a shadow map. Without these the program handles every code.
+#ifndef SCENE_KIND
+#define SCENE_KIND 0
+#endif
+#ifndef SHADOWS
+#define SHADOWS 1
+#endif
+#define ANY_KIND (SCENE_KIND == 0)
+#define GROUND (ANY_KIND || SCENE_KIND == 1)
+#define WALLS (ANY_KIND || SCENE_KIND == 2)
+#define TERRAIN (ANY_KIND || SCENE_KIND == 3)
+#define VEGETATION (ANY_KIND || SCENE_KIND == 4)
+#define PLAIN (ANY_KIND || SCENE_KIND == 5)
+
 in vec3 vWorld;
-in float vViewDepth;
 in vec3 vMeshNormal;
-in vec3 vObjectPos;
-in vec2 vChip;
 in vec3 vColor;
 in vec3 vNormal;
 flat in vec4 vTint;
+#if SHADOWS
+in float vViewDepth;
+#endif
+#if VEGETATION
+in vec3 vObjectPos;
+#endif
+#if ANY_KIND
+in vec2 vChip;
+#endif
 
 uniform mat4 lightVP[3];
 uniform vec3 eye;
@@ -103,27 +130,38 @@ float cascadeSample(int i, vec3 w, vec3 N, float nl) {
     return s * 0.25;
 }
 
-// The last 17 % of each cascade fades into the next, so no seam shows.
+// The last 17 % of each cascade fades into the next, so no seam shows. The
+// lookups of the two cascades are turns of one loop: a software rasteriser
+// runs both sides of a branch for every pixel, but leaves a loop as soon as no
+// pixel of the block wants another turn, so away from the fades only one
+// cascade is read.
 float shadowVisibility(float depth, vec3 w, vec3 N, float nl) {
     if (depth >= splits.z) {
         return 1.0;
     }
     int i = depth < splits.x ? 0 : (depth < splits.y ? 1 : 2);
-    float s = cascadeSample(i, w, N, nl);
     float start = i == 0 ? 0.0 : splits[i - 1];
     float b = smoothstep(mix(start, splits[i], 0.83), splits[i], depth);
-    if (b > 0.0) {
-        float next = i < 2 ? cascadeSample(i + 1, w, N, nl) : 1.0;
-        s = mix(s, next, b);
+    int last = b > 0.0 && i < 2 ? i + 1 : i;
+    float s = 1.0;
+    for (int j = i; j <= last; ++j) {
+        float lit = cascadeSample(j, w, N, nl);
+        s = j == i ? lit : mix(s, lit, b);
+    }
+    // The last cascade fades out to unshadowed.
+    if (b > 0.0 && i == 2) {
+        s = mix(s, 1.0, b);
     }
     return s;
 }
 
 void main() {
     int k = int(round(vTint.a));
+#if ANY_KIND
     if (k == 12 && abs(vChip.x) > (0.5 - vChip.y) * 0.5) {
         discard;
     }
+#endif
     vec3 w = vWorld;
     vec3 m = vMeshNormal;
     float rain = rainAmount;
@@ -145,6 +183,7 @@ void main() {
     vec3 v = -d / max(dist, 0.0001);
     float day = smoothstep(-0.12, 0.26, sun.y);
 
+#if WALLS
     // Building walls: a grid of windows, some lit at night.
     vec2 q = vec2((abs(m.x) > 0.5 ? w.z : w.x) / 2.1, w.y / 2.85);
     vec2 aa = max(fwidth(q), vec2(0.003));
@@ -165,7 +204,10 @@ void main() {
         if (m.y > 0.5) {
             base *= 0.64;
         }
-    } else if (k == 3) {
+    }
+#endif
+#if PLAIN
+    if (k == 3) {
         roughness = 0.29;
         metal = 0.52;
     } else if (k == 4) {
@@ -183,56 +225,89 @@ void main() {
         metal = 0.40;
         emission = base * (0.12 + 0.38 * pow(1.0 - abs(dot(N, v)), 3.0));
     }
+#endif
 
-    // Photo materials near the camera.
+    // Photo materials near the camera: the layer is chosen first, so that
+    // each pixel samples the material arrays once.
     bool textured = false;
-    float strength = 1.0 - smoothstep(70.0, 240.0, dist);
-    if (materials == 1 && strength > 0.0) {
-        if (k == 1 || k == 11) {
-            applyMaterial(0, 4.5, 0.40, 0.30, strength, w, base, roughness, N);
-            textured = true;
-        } else if (k == 0) {
-            if (abs(N.y) > 0.5) {
-                applyMaterial(1, 2.2, 0.75, 0.55, strength, w, base, roughness, N);
-            } else {
-                applyMaterial(2, 3.0, 0.5, 0.3, strength, w, base, roughness, N);
-            }
-            textured = true;
-        } else if (k == 2) {
-            applyMaterial(2, 4.0, 0.45, 0.25, strength, w, base, roughness, N);
-        } else if (k == 10 || k == 16) {
-            applyMaterial(3, 2.6, 0.7, 0.4, strength, w, base, roughness, N);
-        }
+#if GROUND || WALLS || TERRAIN
+    int layer = -1;
+    vec3 photo = vec3(0.0); // Metres per repeat, contrast, bump
+#if GROUND
+    if (k == 1 || k == 11) {
+        layer = 0;
+        photo = vec3(4.5, 0.40, 0.30);
+    } else if (k == 0) {
+        bool horizontal = abs(N.y) > 0.5;
+        layer = horizontal ? 1 : 2;
+        photo = horizontal ? vec3(2.2, 0.75, 0.55) : vec3(3.0, 0.5, 0.3);
     }
+#endif
+#if WALLS
+    if (k == 2) {
+        layer = 2;
+        photo = vec3(4.0, 0.45, 0.25);
+    }
+#endif
+#if TERRAIN
+    if (k == 10 || k == 16) {
+        layer = 3;
+        photo = vec3(2.6, 0.7, 0.4);
+    }
+#endif
+    float strength = 1.0 - smoothstep(70.0, 240.0, dist);
+    if (materials == 1 && strength > 0.0 && layer >= 0) {
+        applyMaterial(layer, photo.x, photo.y, photo.z, strength, w, base, roughness, N);
+        textured = k == 0 || k == 1 || k == 11;
+    }
+#endif
 
+#if GROUND || WALLS || VEGETATION || PLAIN
     // Procedural grain where no photo texture applies.
     vec3 an = abs(N);
     vec2 plane = an.y >= max(an.x, an.z) ? w.xz : (an.x > an.z ? w.zy : w.xy);
+#if GROUND || WALLS
     vec2 groutQ = plane / (k == 2 ? vec2(1.05, 0.76) : vec2(1.40, 1.40));
     float joints = grout(groutQ);
+#endif
     bool grained = k == 0 || k == 1 || k == 2 || k == 7 || k == 11 || k == 15;
     if (!textured && dist < 112.0 && grained) {
         float fade = 1.0 - smoothstep(50.0, 112.0, dist);
         vec4 g = texture(grain, plane * (k == 7 ? vec2(1.15, 0.49) : vec2(0.71, 0.79)));
+#if GROUND
         if (k == 1 || k == 11) {
             float aggregate = 0.48 * (g.r - 0.5) + 0.19 * (g.g - 0.5);
             float tar = sin(0.67 * w.x + 0.32 * w.z + 0.32 * (g.b - 0.5));
             float seam = 0.11 * smoothstep(0.91, 1.0, abs(tar)) * smoothstep(0.37, 0.72, g.b);
             base *= 1.0 + fade * (aggregate - seam - (k == 11 ? 0.28 * g.a : 0.0));
             roughness = clamp(roughness + 0.15 * fade * (g.g - 0.5), 0.44, 0.99);
-        } else if (k == 0 || k == 2) {
+        }
+#endif
+#if GROUND || WALLS
+        if (k == 0 || k == 2) {
             float stain = g.a * (k == 2 ? 0.17 : 0.22);
             base *= 1.0 + fade * (0.24 * (g.r - 0.5) + 0.15 * (g.b - 0.5) - 0.19 * joints - stain);
-        } else if (k == 15) {
+        }
+#endif
+#if VEGETATION
+        if (k == 15) {
             base *= 1.0 + fade * (0.21 * (g.r - 0.5) + 0.27 * (g.g - 0.5) + 0.25 * (g.b - 0.5) - 0.11 * g.a);
-        } else {
+        }
+#endif
+#if PLAIN
+        if (k == 7) {
             base *= 1.0 + fade * (0.18 * (g.r - 0.5) + 0.09 * (g.b - 0.5));
         }
+#endif
     }
+#endif
 
+#if TERRAIN
     if (k == 10 || k == 16) {
         terrainMaterial(w, k == 16, 1.0 - smoothstep(26.0, 85.0, dist), rain, base, roughness, N);
     }
+#endif
+#if VEGETATION
     if (k == 13 || k == 14 || k == 17) {
         float fade = 1.0 - smoothstep(34.0, 104.0, dist);
         if (fade > 0.0) {
@@ -243,12 +318,14 @@ void main() {
             emission = base * (0.08 + 0.22 * max(0.0, -dot(N, sun))) * day;
         }
     }
+#endif
 
     vec2 h = w.xz - hangar.xz;
     bool sheltered = w.y < hangar.y - 0.2 && abs(h.x) < 34.0 && abs(h.y) < 31.0;
 
     // Wet streets with puddles and rain ripples.
     float wet = 0.0;
+#if GROUND
     if (!sheltered && rain > 0.01 && (k == 1 || k == 11) && N.y > 0.55) {
         vec2 pool = w.xz * vec2(0.20, 0.13);
         float mask = sin(pool.x + 0.37 * sin(pool.y)) * sin(pool.y + 0.43 * sin(pool.x));
@@ -258,6 +335,7 @@ void main() {
         float ripple = sin(6.7 * w.x + 2.1 * w.z + 13.0 * sceneTime) * sin(5.7 * w.z - 9.0 * sceneTime);
         N = normalize(N + vec3(ripple, 0.0, -ripple) * 0.018 * wet);
     }
+#endif
 
     // Sun: Cook-Torrance with GGX.
     vec3 H = normalize(sun + v);
@@ -277,9 +355,11 @@ void main() {
     vec3 diffuse = (1.0 - F) * (1.0 - metal) * base / PI;
     float sunOn = smoothstep(-0.035, 0.17, sun.y);
     float shadow = 1.0;
+#if SHADOWS
     if (sunOn > 0.01 && nl > 0.001) {
         shadow = shadowVisibility(vViewDepth, w, N, nl);
     }
+#endif
     vec3 sunColor = mix(vec3(3.2, 1.22, 0.54), vec3(3.0, 2.78, 2.48), smoothstep(0.0, 0.62, sun.y))
                   * sunOn * (1.0 - 0.43 * rain);
     vec3 ambient = mix(vec3(0.105, 0.15, 0.255), vec3(0.56, 0.65, 0.76), day) * (0.49 + 0.51 * max(N.y, 0.0));
@@ -308,14 +388,18 @@ void main() {
         }
     }
 
+#if PLAIN
     if (k == 3 || k == 5 || k == 12) {
         c += skyBase(reflect(-v, N), sun) * (0.48 * F0 + 0.19 * pow(1.0 - nv, 4.0));
     }
+#endif
+#if GROUND
     if (wet > 0.0) {
         vec3 r = reflect(-v, N);
         c += skyBase(r, sun) * wet * (0.05 + 0.57 * pow(1.0 - nv, 3.0)) * 0.65
            + vec3(1.08, 0.66, 0.36) * pow(max(dot(r, sun), 0.0), 28.0) * wet * sunOn * 0.35 * shadow;
     }
+#endif
 
     // Fog into the sky colour, complete before the far plane cuts things off.
     float reach = 750.0 / max(farPlane, 300.0);

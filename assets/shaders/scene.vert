@@ -1,5 +1,14 @@
 #version 450 core
-// Lit instances and terrain chunks of the main pass.
+// Lit instances and terrain chunks of the main pass. SCENE_KIND and SHADOWS
+// select a variant (see scene.frag); without them every kind is handled.
+#ifndef SCENE_KIND
+#define SCENE_KIND 0
+#endif
+#ifndef SHADOWS
+#define SHADOWS 1
+#endif
+#define ANY_KIND (SCENE_KIND == 0)
+#define VEGETATION (ANY_KIND || SCENE_KIND == 4)
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec4 aModel0;
@@ -17,25 +26,39 @@ uniform float rainAmount;
 #include "vegetation.glsl"
 
 out vec3 vWorld;
-out float vViewDepth;
 out vec3 vMeshNormal;
-out vec3 vObjectPos;
-out vec2 vChip;
 out vec3 vColor;
 out vec3 vNormal;
 flat out vec4 vTint;
+#if SHADOWS
+out float vViewDepth;
+#endif
+#if VEGETATION
+out vec3 vObjectPos;
+#endif
+#if ANY_KIND
+out vec2 vChip;
+#endif
 
 void main() {
     mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
     vec4 p = model * vec4(aPos, 1.0);
+#if VEGETATION
     p.xyz = plantWind(p.xyz, aModel3.xyz, aPos.y, aTint.a, sceneTime, rainAmount);
+#endif
     gl_Position = vp * p;
     vWorld = p.xyz;
-    vViewDepth = -(view * p).z;
     vMeshNormal = aNormal;
     vec3 axisLength = vec3(length(aModel0.xyz), length(aModel1.xyz), length(aModel2.xyz));
+#if SHADOWS
+    vViewDepth = -(view * p).z;
+#endif
+#if VEGETATION
     vObjectPos = aPos * axisLength;
+#endif
+#if ANY_KIND
     vChip = aPos.xy;
+#endif
     vColor = aColor;
     vTint = aTint;
     mat3 basis = mat3(model);

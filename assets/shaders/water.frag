@@ -1,7 +1,9 @@
 #version 450 core
 // Sandy bed with seagrass and caustics; a surface that refracts and absorbs
 // the scene behind it by depth, reflects sky and nearby objects, and foams at
-// the shore, on steep crests and behind speedboats.
+// the shore, on steep crests and behind speedboats. WATER_LAYER 0 or 1 builds
+// a program for one layer alone, so that the bed does not pay for the
+// surface's lookups, nor the surface for the bed's.
 in vec3 worldPos;
 in vec3 waveNormal;
 in float bottom;
@@ -174,7 +176,13 @@ void main() {
     float D = length(ray);
     vec3 view = -ray / max(0.001, D);
     float sunOn = smoothstep(-0.10, 0.25, sun.y);
+#if !defined(WATER_LAYER)
     vec3 result = postMode == 0 ? bedColor(D, sunOn) : surfaceColor(D, view, sunOn);
+#elif WATER_LAYER == 0
+    vec3 result = bedColor(D, sunOn);
+#else
+    vec3 result = surfaceColor(D, view, sunOn);
+#endif
     float haze = 1.0 - exp(-D * (0.00155 * 750.0 / farPlane + 0.0017 * rainAmount));
     fragColor = vec4(mix(result, skyBase(-view, sun), haze), 1.0);
 }

@@ -15,11 +15,13 @@
 #include "app/benchmark_report.h"
 #include "app/benchmark_schedule.h"
 #include "app/career_io.h"
+#include "app/media_control.h"
 #include "app/options.h"
 #include "app/settings.h"
 #include "app/window.h"
 #include "core/game.h"
 #include "gameplay/career.h"
+#include "media/media.h"
 #include "platform/paths.h"
 #include "platform/process.h"
 #include "render/gl.h"
@@ -168,10 +170,18 @@ int appMain(int argc, const char* const* argv) {
     auto renderer = std::make_unique<Renderer>(assetsDir / "shaders", options.shadowSize);
     applyGraphicsSettings(*renderer, profile);
 
+    std::unique_ptr<Recorder> recorder = createRecorder();
     if (!options.mediaSmokeDir.empty()) std::filesystem::create_directories(options.mediaSmokeDir);
+    std::unique_ptr<AudioDevice> audio;
+    if (!options.mute) {
+        audio = createAudioDevice();
+        std::printf("WinMM audio: %s\n", audio->isOpen() ? "active" : "unavailable");
+        std::fflush(stdout);
+    }
 
     auto game = std::make_unique<Game>();
-    AppRun run{options, project ? &*project : nullptr, settings, window, *renderer, *game};
+    AppRun run{options, project ? &*project : nullptr, settings, window, *renderer, *game, *recorder, audio};
+    run.soundOn = !options.mute;
     run.graphicsPreset = graphicsPreset;
     run.scalePercent = scalePercent;
     run.benchmark = options.benchmarkFrames > 0;
@@ -187,12 +197,17 @@ int appMain(int argc, const char* const* argv) {
     // A fatal error during play still keeps the career the player earned.
     runSavingOnError([&] { runFrameLoop(run); }, [&] { saveCareer(run); });
 
-    if (!options.mediaSmokeDir.empty())
-        throw std::runtime_error("media smoke did not produce both files");
-    saveCareer(run);
-    if (run.benchmark && options.recordDir.empty()) printBenchmarkReport(run);
-    // The game's workers stop before the renderer and the window go.
+    if (!options.mediaSmokeDir.empty()) {
+        finishMediaSmoke(run);
+    } else {
+        saveCareer(run);
+        if (run.benchmark && options.recordDir.empty()) printBenchmarkReport(run);
+    }
+    // The game's workers stop first; the recorder finishes a running video
+    // before the renderer and the window go.
     game.reset();
+    audio.reset();
+    recorder.reset();
     renderer.reset();
     return 0;
 }

@@ -3,6 +3,7 @@
 // long-lived objects appMain builds, and the locals of its frame loop.
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,7 @@
 #include "core/control_input.h"
 #include "core/debug_line.h"
 #include "core/scene_restart.h"
+#include "media/media.h"
 #include "render/camera.h"
 #include "render/frame_info.h"
 #include "render/graphics_profile.h"
@@ -42,6 +44,8 @@ struct AppRun {
     AppWindow& window;
     Renderer& renderer;
     Game& game;
+    Recorder& recorder;
+    std::unique_ptr<AudioDevice>& audio; // Empty while sound was never on
 
     int32_t graphicsPreset = 1;
     int32_t scalePercent = 100; // 0: automatic
@@ -93,6 +97,10 @@ struct AppRun {
     bool telemetry = false;
     bool screenshotRequested = false;
     bool videoToggleRequested = false;
+    bool captureWithoutHud = true;
+    bool videoSaved = false;  // The last video finished without error
+    bool soundOn = true;
+    SoundMixState soundMix;
     bool helpShown = false;
     double lastShaderPoll = 0;
     std::vector<DebugLine> debugLines;

@@ -14,6 +14,7 @@
 #include "app/career_io.h"
 #include "app/fixed_step.h"
 #include "app/input_frame.h"
+#include "app/media_control.h"
 #include "app/ppm_capture.h"
 #include "core/dev_aids.h"
 #include "core/game.h"
@@ -187,7 +188,7 @@ void fillFrameInfo(AppRun& run, int width, int height, float dt, bool hudOut, do
     f.padConnected = run.pad.id >= 0;
     f.hudInScene = !run.options.noHud && !hudOut && !titleShowing;
     f.outputFramebuffer = 0;
-    f.statusText = now < run.statusUntil && !run.statusText.empty() ? &run.statusText : nullptr;
+    f.statusText = frameStatusText(run, now);
     f.interactive = !run.benchmark;
     f.english = run.settings.english;
     f.testMode = run.settings.test_mode;
@@ -207,9 +208,7 @@ void captureStep(AppRun& run, int width, int height) {
     if (isCaptureFrame(run) && !run.options.title) writePpmCapture(run.options.capturePath, width, height);
     if (!run.options.recordDir.empty() && run.frameCounter >= run.warmUp)
         writePpmCapture(run.options.recordDir / recordFrameName(run.frameCounter - run.warmUp), width, height);
-    // Screenshots and videos come with the recorder; a request is dropped.
-    run.screenshotRequested = false;
-    run.videoToggleRequested = false;
+    captureRequestsStep(run, width, height);
 }
 
 void careerAutosave(AppRun& run, double now) {
@@ -261,6 +260,7 @@ bool runFrame(AppRun& run) {
     float alpha = float(run.accumulator / fixedStepSeconds);
     updateView(run, alpha, dt, now);
     updateRain(run, dt);
+    mixSound(run, dt);
 
     int width = 0, height = 0;
     glfwGetFramebufferSize(run.window.window, &width, &height);
@@ -276,7 +276,8 @@ bool runFrame(AppRun& run) {
     updateFps(run, now);
     if (run.telemetry) run.debugLines = buildCollisionDebugLines(run.game);
 
-    bool hudOut = run.screenshotRequested || run.videoToggleRequested;
+    bool hudOut = hudHeldForCapture(run);
+    pollFinishedVideo(run);
     Clock::time_point renderStart = Clock::now();
     fillFrameInfo(run, width, height, dt, hudOut, now);
     RenderStats stats = renderScene(run.renderer, run.game, run.view, run.frame);
@@ -345,6 +346,7 @@ void restartRunScene(AppRun& run, int32_t scene, RestartOrigin origin) {
     restartScene(run.game, restart, scene, origin, run.spawnNotice);
     run.accumulator = 0;
     initCameraShake(run.shake, run.game);
+    initSoundMixState(run.soundMix, run.game);
     showSpawnNotice(run);
 }
 
@@ -352,6 +354,7 @@ void restartRunSceneFresh(AppRun& run, int32_t scene) {
     SceneRestart restart = sceneRestartOf(run);
     restartSceneFresh(run.game, restart, scene, run.spawnNotice, LoopRestart{run.freeCamera, run.accumulator, run.edges});
     initCameraShake(run.shake, run.game);
+    initSoundMixState(run.soundMix, run.game);
     showSpawnNotice(run);
 }
 

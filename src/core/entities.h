@@ -36,6 +36,8 @@ struct Character {
     float health = 150;       // 0..150, 450 with a power-up
     float surrenderBlend = 0; // 0..1 surrender pose while arrested on foot
     float hurtFlash = 0;      // 0..1
+    float hurtTimer = 0;      // s the hurt state lasts after a flash
+    float heat = 0;           // 0..1 exposure to a nearby fire
     float burnTimer = 0;      // s of burning left
     float aimBlend = 0;       // 0..1
     float handsUpBlend = 0;   // 0..1

@@ -37,17 +37,6 @@ constexpr std::array<Bump, 13> sentinelBumps{{
     {{171, 1485}, {106, 60}, 20},
 }};
 
-constexpr std::array<Vec2, 9> westChannel{{
-    {-367, 1875},
-    {-381, 1816},
-    {-359, 1758},
-    {-350, 1719},
-    {-347, 1662},
-    {-354, 1616},
-    {-371, 1587},
-    {-400, 1557},
-    {-462, 1538},
-}};
 
 // The wild relief is cached in a grid of 4 m spacing from (-2232, -2232).
 constexpr int wildColumns = 440;
@@ -230,8 +219,8 @@ float wildEdgeFade(float x, float z) {
 float channelDistance(float x, float z) {
     Vec2 p{x, z};
     float best = 1e9f;
-    for (size_t i = 0; i + 1 < westChannel.size(); ++i) {
-        best = std::min(best, segmentDistance(p, westChannel[i], westChannel[i + 1]));
+    for (size_t i = 0; i + 1 < westChannelLine.size(); ++i) {
+        best = std::min(best, segmentDistance(p, westChannelLine[i], westChannelLine[i + 1]));
     }
     return best;
 }

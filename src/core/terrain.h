@@ -4,6 +4,8 @@
 // mainland's hills cells (one bump per cell) and in the wild country of the
 // west (noise relief with creeks and canals, cached in a 4 m grid built on
 // first use). Pure functions; safe on any thread.
+#include <array>
+
 #include "core/math.h"
 
 namespace dv {
@@ -24,6 +26,20 @@ float wildTerrainHeight(float x, float z);
 float wildChannelDepth(float x, float z);
 // 0..1: fade of the wild relief within 60 m of cells that are not wild.
 float wildEdgeFade(float x, float z);
+
+// The channel on the west of Sentinel Island: the ground along this line
+// follows a gentle profile of its own, and lamps stand beside it.
+inline constexpr std::array<Vec2, 9> westChannelLine{{
+    {-367, 1875},
+    {-381, 1816},
+    {-359, 1758},
+    {-350, 1719},
+    {-347, 1662},
+    {-354, 1616},
+    {-371, 1587},
+    {-400, 1557},
+    {-462, 1538},
+}};
 
 // Horizontal distance to the channel line on the west of Sentinel Island.
 float channelDistance(float x, float z);

@@ -162,7 +162,8 @@ ControlInput emptyInput(float cameraYaw) {
 }
 
 void tick(Game& game, const ControlInput& input, float dt) {
-    const ControlInput tickInput = input;
+    // The item step writes its presses into this copy for the rest of the tick.
+    ControlInput tickInput = input;
     traceStep("tickShopMenu");
     if (tickShopMenu(game, tickInput, dt)) return;
     traceStep("useSelectedItem");
@@ -187,8 +188,7 @@ void tick(Game& game, const ControlInput& input, float dt) {
         traceStep("atBackAlleyShop");
         if (atBackAlleyShop(game)) {
             game.alleyShopOpen = true;
-            // A result of an earlier visit does not show again.
-            game.shopMessages.alleyMessageTimer = 0;
+            game.shopMessages.alleySelection = 0;
         }
     }
     if (wasPiloting && tickInput.enterExit) {

@@ -13,13 +13,16 @@ struct Game;
 // Runs an open shop screen (or opens one at a counter); true while a shop
 // screen is open, and then the tick does nothing else.
 bool tickShopMenu(Game& game, const ControlInput& input, float dt);
-// Cycles and uses the inventory.
-void useSelectedItem(Game& game, const ControlInput& input);
+// Cycles and uses the inventory. A used item writes its presses (shove, aim
+// and fire, confirm) into the tick's own copy of the input, which the rest of
+// that tick reads.
+void useSelectedItem(Game& game, ControlInput& input);
 // Gates, doors, takedowns, fence climbs, the airport desk and the scripted
 // sequence; true while a sequence runs, and then the tick does nothing else.
 bool tickPlaceInteractions(Game& game, const ControlInput& input, float dt);
 void tickResprayGarage(Game& game, const ControlInput& input, float dt);
-// The player on foot and free within 2.6 m of the back-alley shop.
+// In career mode, the player on foot and free within 2.6 m of the back-alley
+// shop.
 bool atBackAlleyShop(const Game& game);
 // Fills the car's or the piloted aircraft's fuel at a station, for money.
 void payAndRefuel(Game& game);

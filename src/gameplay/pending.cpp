@@ -12,10 +12,8 @@ Vec3 airportGatePoint(bool) { return {}; }
 PathPoint entryCameraPath(const ScriptedSequence&) { return {}; }
 
 bool tickShopMenu(Game&, const ControlInput&, float) { return false; }
-void useSelectedItem(Game&, const ControlInput&) {}
 bool tickPlaceInteractions(Game&, const ControlInput&, float) { return false; }
 void tickResprayGarage(Game&, const ControlInput&, float) {}
-bool atBackAlleyShop(const Game&) { return false; }
 void payAndRefuel(Game&) {}
 void updateGpsRoute(Game&, float) {}
 void updateOperationMission(Career&, Game&, float) {}
@@ -23,11 +21,9 @@ void updateLootPickup(Career&, Game&, float, bool) {}
 void buildMissionMarkers(const Game&, InstanceList&) {}
 
 bool taxiNearby(const Game&) { return false; }
-bool canUseInventory(const Game&) { return false; }
 int32_t promptAtPlayer(const Game&) { return 0; }
 int32_t shopAtPlayer(const Game&) { return 0; }
 int32_t garageAtPlayer(const Game&) { return -1; }
-void buyPotion(Game&, int32_t) {}
 void rideTaxi(Game&, int32_t, int32_t) {}
 
 }

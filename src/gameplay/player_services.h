@@ -17,8 +17,9 @@ bool canUseInventory(const Game& game);
 int32_t promptAtPlayer(const Game& game);
 int32_t shopAtPlayer(const Game& game);
 int32_t garageAtPlayer(const Game& game);
-// Buys a potion 0..5 at the open back-alley shop.
-void buyPotion(Game& game, int32_t potion);
+// Buys a potion 0..5 at the open back-alley shop; true when bought. A refusal
+// for money or a full stock is reported in the shop messages.
+bool buyPotion(Game& game, int32_t potion);
 // Takes the taxi to a destination with a tip of 0, 10 or 20 percent.
 void rideTaxi(Game& game, int32_t destination, int32_t tipPercent);
 

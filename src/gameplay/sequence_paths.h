@@ -1,10 +1,16 @@
 #pragma once
 // Where the scripted travel and compound-entry sequences place things: the
 // travel airliner, the airport gates and the party shuttle's path.
+#include <array>
+
 #include "core/math.h"
 #include "gameplay/services.h"
 
 namespace dv {
+
+// The ticket desks of the scripted flights: the city airport's, then the
+// island airstrip's (y 0).
+constexpr std::array<Vec3, 2> flightDeskSites{{{-284, 0, -1699}, {837, 0, 1696}}};
 
 struct AirlinerPose {
     Vec3 position;

@@ -20,6 +20,7 @@ void updatePoliceUnits(Game&, float) {}
 void updateWantedLevel(Game&, float) {}
 void updateFootPolice(Game&, const ControlInput&, float) {}
 void reportCrime(Game&, CrimeKind, Vec3, int) {}
+int nearestPoliceUnit(const Game&, Vec3) { return -1; }
 
 void applyPedestrianHitEvents(Game&) {}
 bool hitPedestrianWithVehicle(Game&, const PedestrianHit&, Vec3, bool) { return false; }

@@ -46,6 +46,8 @@ void updatePoliceUnits(Game& game, float dt);
 void updateWantedLevel(Game& game, float dt);
 void updateFootPolice(Game& game, const ControlInput& input, float dt);
 void reportCrime(Game& game, CrimeKind kind, Vec3 position, int witness);
+// The nearest active police unit that is not leaving the scene, -1 when none.
+int nearestPoliceUnit(const Game& game, Vec3 point);
 
 void applyPedestrianHitEvents(Game& game);
 // A pedestrian struck by a moving vehicle; true when the pedestrian stops the
@@ -63,6 +65,8 @@ void updateWeapons(Game& game, const ControlInput& input, float dt);
 void updateWitnessRemarks(Game& game, const ControlInput& input, float dt);
 void updateSentinelBase(Game& game, const ControlInput& input, float dt);
 
+// The player's health cap: 450 while SUPERDIMENSION runs, else 150.
+float playerMaxHealth(const Game& game);
 void damagePlayer(Game& game, float amount, Vec3 source, bool light);
 void applyFallDamage(Game& game, float impactSpeed);
 void updatePlayerStatus(Game& game, float dt);

@@ -14,6 +14,28 @@ constexpr int32_t startingJetMissiles = 8;
 
 enum class SamTargetKind : int32_t { None = 0, Aircraft, PoliceUnit, PilotedAircraft };
 
+// A searchlight on its post: foot at (x, z), lamp at the absolute height,
+// sweeping around its base yaw (rad).
+struct Searchlight {
+    float x = 0;
+    float height = 0; // m
+    float z = 0;
+    float baseYaw = 0;
+};
+
+// The base's nine searchlights; the world build puts up their posts.
+constexpr std::array<Searchlight, 9> searchlights{{
+    {-169, 4.1f, 1665, 1.67f},
+    {-174, 5.1f, 1740, 2.75f},
+    {-236, 3.9f, 1720, -1.9f},
+    {62, 5.2f, 1750, 1.12f},
+    {92, 5.2f, 1750, -1.12f},
+    {42, 5.2f, 1774, 1.35f},
+    {116, 5.2f, 1774, -1.35f},
+    {77, 5.2f, 1794, 0},
+    {-204, 5.2f, 1756, 1.9f},
+}};
+
 struct SamTarget {
     SamTargetKind kind = SamTargetKind::None;
     int32_t index = -1;

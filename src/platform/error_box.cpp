@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/process.h"
+
 extern char** environ;
 
 namespace dv {
@@ -19,25 +21,6 @@ namespace {
 bool envSet(const char* name) {
     const char* v = std::getenv(name);
     return v && v[0];
-}
-
-// The program's full path from PATH; only absolute PATH entries count, so the
-// current folder never supplies the dialog program.
-std::string findProgram(const char* name) {
-    const char* pathVar = std::getenv("PATH");
-    std::string path = pathVar ? pathVar : "/usr/bin:/bin";
-    size_t start = 0;
-    while (start <= path.size()) {
-        size_t end = path.find(':', start);
-        if (end == std::string::npos) end = path.size();
-        std::string dir = path.substr(start, end - start);
-        if (!dir.empty() && dir[0] == '/') {
-            std::string candidate = dir + "/" + name;
-            if (::access(candidate.c_str(), X_OK) == 0) return candidate;
-        }
-        start = end + 1;
-    }
-    return {};
 }
 
 // Starts the program with the arguments, the text on its standard input, and
@@ -86,14 +69,14 @@ void showErrorBox(std::string_view title, std::string_view message) {
     bool wayland = envSet("WAYLAND_DISPLAY");
     if (!x11 && !wayland) return;
 
-    std::string zenity = findProgram("zenity");
+    std::string zenity = findProgramOnPath("zenity");
     if (!zenity.empty()) {
         // The "--name=value" forms keep a text that starts with "--" a value.
         runDialog(zenity,
                   {"--error", "--no-markup", "--title=" + std::string(title), "--text=" + text}, {});
         return;
     }
-    std::string xmessage = x11 ? findProgram("xmessage") : std::string();
+    std::string xmessage = x11 ? findProgramOnPath("xmessage") : std::string();
     if (!xmessage.empty()) {
         // "-file -" reads the text from standard input, where no word of it can
         // be taken for an option.

@@ -26,9 +26,10 @@ bool writeAll(int fd, std::string_view bytes) {
     return true;
 }
 
-// Makes the rename itself durable: without this a power cut can bring back the
-// old directory entry. Some file systems cannot flush a folder; the new file is
-// in place and complete by then, so that is not a failure.
+}
+
+// Some file systems cannot flush a folder; the new file is in place and
+// complete by then, so that is not a failure.
 void syncDirectory(const fs::path& dir) {
     int fd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) return;
@@ -36,6 +37,19 @@ void syncDirectory(const fs::path& dir) {
     ::close(fd);
 }
 
+int createFileForWriting(const fs::path& path) {
+    // A leftover of an earlier attempt is removed first; if it is a link, only
+    // the link goes. O_EXCL with O_NOFOLLOW then refuses anything that appears
+    // in its place.
+    ::unlink(path.c_str());
+    return ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+}
+
+void removeFileQuietly(const fs::path& path) { ::unlink(path.c_str()); }
+
+void commitFile(const fs::path& temp, const fs::path& target) {
+    fs::rename(temp, target);
+    syncDirectory(target.parent_path());
 }
 
 fs::path replacementTempPath(const fs::path& target) {
@@ -47,11 +61,7 @@ fs::path replacementTempPath(const fs::path& target) {
 bool replaceFileAtomically(const fs::path& target, std::string_view bytes) {
     if (target.empty()) return false;
     fs::path temp = replacementTempPath(target);
-    // A leftover of an earlier run with the same process id is removed first; if
-    // it is a link, only the link goes. O_EXCL with O_NOFOLLOW then refuses
-    // anything that appears in its place.
-    ::unlink(temp.c_str());
-    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+    int fd = createFileForWriting(temp);
     if (fd < 0) return false;
     bool ok = writeAll(fd, bytes);
     ok = ::fsync(fd) == 0 && ok;

@@ -1,5 +1,7 @@
 #pragma once
 #include <cstdint>
+#include <filesystem>
+#include <string>
 
 namespace dv {
 
@@ -13,5 +15,13 @@ struct ProcessMemory {
     uint64_t dataBytes = 0;          // VmData: private data and heap, committed or not
 };
 ProcessMemory processMemory();
+
+// The full path of a program found through PATH, or empty. Only absolute PATH
+// entries count, so the current folder never supplies the program.
+std::string findProgramOnPath(const char* name);
+
+// Shows a folder in the desktop's file browser (xdg-open, started with an
+// argument list and not waited for). False when the opener cannot be started.
+bool openInFileBrowser(const std::filesystem::path& folder);
 
 }

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cmath>
 
+#include "render/pass_clock.h"
 #include "render/render_passes.h"
 
 namespace dv {
@@ -149,15 +150,10 @@ Vec3 lookAheadPoint(const SceneSource& source, const CameraView& camera) {
     return camera.eye + delta;
 }
 
-void mainPass(Renderer& r, const SceneSource& source, const CameraView& camera, const FrameInfo& frame,
-              const Mat4& view, const Mat4& viewProjection, Vec3 sun,
-              const std::array<Mat4, shadowCascadeCount>& lightVP, RenderStats& stats) {
-    const ShaderProgram& scene = r.programs[programScene];
-    gl.BindFramebuffer(GL_FRAMEBUFFER, r.hdrFramebuffer);
-    gl.Viewport(0, 0, r.targetWidth, r.targetHeight);
-    const float one = 1.0f;
-    gl.ClearNamedFramebufferfv(r.hdrFramebuffer, GL_DEPTH, 0, &one);
-    gl.UseProgram(GLuint(scene.program));
+// The uniforms of one scene program for this frame.
+void setSceneUniforms(Renderer& r, const ShaderProgram& scene, const SceneSource& source, const CameraView& camera,
+                      const FrameInfo& frame, const Mat4& view, const Mat4& viewProjection, Vec3 sun,
+                      const std::array<Mat4, shadowCascadeCount>& lightVP) {
     setMatrix(scene, scene.vp, viewProjection);
     setMatrix(scene, scene.view, view);
     setMatrix(scene, scene.light, lightVP[0], shadowCascadeCount);
@@ -178,6 +174,18 @@ void mainPass(Renderer& r, const SceneSource& source, const CameraView& camera, 
     setVec3(scene, scene.carLamp, lamp);
     setVec3(scene, scene.carDir, dir);
     setVec3(scene, scene.hangar, hangarRoof);
+}
+
+void mainPass(Renderer& r, const SceneSource& source, const CameraView& camera, const FrameInfo& frame,
+              const Mat4& view, const Mat4& viewProjection, Vec3 sun,
+              const std::array<Mat4, shadowCascadeCount>& lightVP, const ScenePrograms& programs,
+              RenderStats& stats) {
+    gl.BindFramebuffer(GL_FRAMEBUFFER, r.hdrFramebuffer);
+    gl.Viewport(0, 0, r.targetWidth, r.targetHeight);
+    const float one = 1.0f;
+    gl.ClearNamedFramebufferfv(r.hdrFramebuffer, GL_DEPTH, 0, &one);
+    for (const ShaderProgram* scene : programs)
+        setSceneUniforms(r, *scene, source, camera, frame, view, viewProjection, sun, lightVP);
 
     gl.BindTextureUnit(0, r.shadowTexture);
     gl.BindTextureUnit(3, r.noiseTexture);
@@ -186,7 +194,7 @@ void mainPass(Renderer& r, const SceneSource& source, const CameraView& camera, 
     FrustumPlanes planes = extractFrustumPlanes(viewProjection);
     r.passInstances.clear();
     if (source.world) collectMainPass(r, *source.world, planes, camera.eye, lookAheadPoint(source, camera), stats);
-    stats.mainInstances = drawInstanceBatches(r);
+    stats.mainInstances = drawInstanceBatches(r, &programs);
 }
 
 void skyPass(Renderer& r, const CameraView& camera, const FrameInfo& frame, const Mat4& viewProjection, Vec3 sun) {
@@ -224,26 +232,63 @@ void addPassInstance(Renderer& r, const Instance& instance) {
         r.staticBatches[instance.meshSlot].push_back(instance);
 }
 
-int drawInstanceBatches(Renderer& r) {
-    std::array<int, meshSlotCount> count{};
-    for (int j = 0; j < meshSlotCount; ++j) count[j] = int(r.dynamicBatches[j].size() + r.staticBatches[j].size());
-    count[0] += int(r.passInstances.size());
+ScenePrograms scenePrograms(Renderer& r, bool shadowed) {
+    ScenePrograms programs{};
+    for (int kind = 0; kind < sceneKindCount; ++kind) {
+        if (SceneKind(kind) == SceneKind::general)
+            programs[size_t(kind)] = &r.programs[programScene];
+        else
+            programs[size_t(kind)] = &variantProgram(r, sceneVariant(SceneKind(kind), shadowed));
+    }
+    return programs;
+}
+
+int drawInstanceBatches(Renderer& r, const ScenePrograms* programs) {
+    // The static cubes collected so far go first in slot 0, before its moving
+    // instances; every other slot has its moving instances first.
+    std::swap(r.passInstances, r.staticBatches[0]);
+    r.passInstances.clear();
+    std::vector<InstanceDraw>& draws = r.passDraws;
+    draws.clear();
     for (int j = 0; j < meshSlotCount; ++j) {
-        r.passInstances.insert(r.passInstances.end(), r.dynamicBatches[j].begin(), r.dynamicBatches[j].end());
-        r.passInstances.insert(r.passInstances.end(), r.staticBatches[j].begin(), r.staticBatches[j].end());
+        const InstanceList& first = j == 0 ? r.staticBatches[j] : r.dynamicBatches[j];
+        const InstanceList& second = j == 0 ? r.dynamicBatches[j] : r.staticBatches[j];
+        if (first.empty() && second.empty()) continue;
+        if (!programs) {
+            int start = int(r.passInstances.size());
+            r.passInstances.insert(r.passInstances.end(), first.begin(), first.end());
+            r.passInstances.insert(r.passInstances.end(), second.begin(), second.end());
+            draws.push_back({j, nullptr, start, int(r.passInstances.size()) - start});
+        } else {
+            // Within the slot, one run per kind of surface, each in list order.
+            unsigned kinds = 0;
+            for (const InstanceList* list : {&first, &second})
+                for (const Instance& instance : *list) kinds |= 1u << int(sceneKindOf(instance.tint.w));
+            for (int kind = 0; kind < sceneKindCount; ++kind) {
+                if (!(kinds & (1u << kind))) continue;
+                int start = int(r.passInstances.size());
+                for (const InstanceList* list : {&first, &second})
+                    for (const Instance& instance : *list)
+                        if (int(sceneKindOf(instance.tint.w)) == kind) r.passInstances.push_back(instance);
+                draws.push_back({j, (*programs)[size_t(kind)], start, int(r.passInstances.size()) - start});
+            }
+        }
         r.staticBatches[j].clear();
     }
     if (r.passInstances.empty()) return 0;
     gl.NamedBufferData(r.instanceBuffer, GLsizeiptr(r.passInstances.size() * sizeof(Instance)),
                        r.passInstances.data(), GL_STREAM_DRAW);
     gl.BindVertexArray(r.meshVertexArray);
-    int base = 0;
-    for (int j = 0; j < meshSlotCount; ++j) {
-        const MeshSlot& slot = r.meshSlots[j];
-        if (count[j] > 0 && slot.vertexCount > 0)
-            gl.DrawArraysInstancedBaseInstance(GL_TRIANGLES, GLint(slot.firstVertex), GLsizei(slot.vertexCount),
-                                               count[j], GLuint(base));
-        base += count[j];
+    const ShaderProgram* current = nullptr;
+    for (const InstanceDraw& d : draws) {
+        const MeshSlot& slot = r.meshSlots[size_t(d.slot)];
+        if (slot.vertexCount == 0) continue;
+        if (d.program && d.program != current) {
+            gl.UseProgram(GLuint(d.program->program));
+            current = d.program;
+        }
+        gl.DrawArraysInstancedBaseInstance(GL_TRIANGLES, GLint(slot.firstVertex), GLsizei(slot.vertexCount), d.count,
+                                           GLuint(d.first));
     }
     return int(r.passInstances.size());
 }
@@ -275,24 +320,35 @@ RenderStats renderSceneFrom(Renderer& r, SceneSource& source, const CameraView& 
     gl.DepthFunc(GL_LESS);
     gl.DepthMask(GL_TRUE);
 
+    PassClock clock;
     if (!r.profile.shadows)
         clearShadowLayers(r);
     // With the sun this low the scene ignores shadows, so the map is left as it is.
     else if (sun.y > -0.035f)
         shadowPass(r, source, camera, aspect, sun, frame, lightVP, stats);
+    clock.mark("shadow");
 
-    mainPass(r, source, camera, frame, view, viewProjection, sun, lightVP, stats);
+    // Without a fresh shadow map this frame's lighting is unshadowed: shadows
+    // are off, or the sun is too low for the scene to look them up.
+    ScenePrograms programs = scenePrograms(r, r.profile.shadows && sun.y > -0.035f);
+    mainPass(r, source, camera, frame, view, viewProjection, sun, lightVP, programs, stats);
+    clock.mark("main");
     r.chunksDrawn = 0;
     FrustumPlanes planes = extractFrustumPlanes(viewProjection);
-    drawWorldChunks(r, planes, camera.eye, false);
-    if (source.game) drawWater(r, planes, viewProjection, *source.game, camera.eye, frame, sun);
+    drawWorldChunks(r, planes, camera.eye, false, &programs);
+    clock.mark("terrain");
+    if (source.game) drawWater(r, planes, viewProjection, *source.game, camera.eye, frame, sun, &clock);
+    clock.mark("water");
     skyPass(r, camera, frame, viewProjection, sun);
+    clock.mark("sky");
     if (source.game) {
         updateImpactParticles(r, *source.game, frame, camera, viewProjection);
         drawSplashes(r, *source.game, camera, frame, viewProjection);
         drawSmokePuffs(r, *source.game, camera, frame, viewProjection);
     }
-    runPostProcess(r, frame);
+    clock.mark("effects");
+    runPostProcess(r, frame, &clock);
+    clock.mark("post");
     drawDebugLines(r, frame, viewProjection);
     r.lastViewProjection = viewProjection;
     return stats;

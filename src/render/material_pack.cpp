@@ -104,11 +104,11 @@ MaterialPack loadMaterialPack(const std::filesystem::path& shaderDirectory) {
         readPackBytes(assetFileBesideShaders(shaderDirectory, "materials", "materials.bin"), "materials.bin"));
 }
 
-float materialAnisotropy(std::string_view rendererName) {
-    constexpr std::string_view softwareRasterisers[] = {"llvmpipe", "softpipe", "swrast"};
-    for (std::string_view software : softwareRasterisers)
-        if (rendererName.find(software) != std::string_view::npos) return 1.0f;
-    return 8.0f;
+bool softwareRasteriser(std::string_view rendererName) {
+    constexpr std::string_view names[] = {"llvmpipe", "softpipe", "swrast"};
+    for (std::string_view software : names)
+        if (rendererName.find(software) != std::string_view::npos) return true;
+    return false;
 }
 
 std::span<const unsigned char> materialLevelBytes(const MaterialPack& pack, const MaterialLevel& level) {

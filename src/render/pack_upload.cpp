@@ -1,6 +1,7 @@
 // The model and material packs on the GPU: the pack's meshes join the one
-// mesh vertex buffer, and the material layers become two compressed 2D array
-// textures (colour on unit 7, normals on unit 8).
+// mesh vertex buffer, and the material layers become two 2D array textures
+// (colour on unit 7, normals on unit 8), compressed as the pack holds them or,
+// on a software rasteriser, decoded.
 #include "render/packs.h"
 #include "render/render_passes.h"
 
@@ -10,22 +11,39 @@ namespace {
 
 constexpr GLuint materialColorUnit = 7;
 constexpr GLuint materialNormalUnit = 8;
+constexpr float materialAnisotropy = 8.0f; // 1 on a software rasteriser
 
-// One immutable 2D array of pack.levels levels in `format` (BC3 or BC5),
-// pack.size x pack.size and pack.layers layers, filled level by level from
-// `chain` with one compressed upload per level covering all layers. The
-// parser has already refused sizes the GL rejects, so a pack with layers > 0
-// uploads without a GL error.
-GLuint uploadCompressedArray(GLenum format, const MaterialPack& pack, const std::vector<MaterialLevel>& chain,
-                             float anisotropy) {
+// How one chain of the pack goes to the GL: as its blocks, or decoded.
+struct MaterialChain {
+    GLenum compressedFormat;
+    GLenum plainFormat, plainLayout; // Internal format and pixel layout of the decoded texels
+    std::vector<unsigned char> (*decode)(std::span<const unsigned char>, int, int);
+};
+constexpr MaterialChain colorChain{GL_COMPRESSED_RGBA_S3TC_DXT5_EXT, GL_RGBA8, GL_RGBA, decodeBc3Level};
+constexpr MaterialChain normalChain{GL_COMPRESSED_RG_RGTC2, GL_RG8, GL_RG, decodeBc5Level};
+
+// One immutable 2D array of pack.levels levels, pack.size x pack.size and
+// pack.layers layers, filled level by level from `levels` with one upload per
+// level covering all layers: the compressed blocks, or on a software
+// rasteriser the texels decoded from them. The parser has already refused
+// sizes the GL rejects, so a pack with layers > 0 uploads without a GL error.
+GLuint uploadMaterialArray(const MaterialChain& chain, const MaterialPack& pack,
+                           const std::vector<MaterialLevel>& levels, bool software) {
     GLuint texture = 0;
     gl.CreateTextures(GL_TEXTURE_2D_ARRAY, 1, &texture);
-    gl.TextureStorage3D(texture, pack.levels, format, pack.size, pack.size, pack.layers);
-    for (int m = 0; m < int(chain.size()); ++m) {
-        const MaterialLevel& level = chain[std::size_t(m)];
+    gl.TextureStorage3D(texture, pack.levels, software ? chain.plainFormat : chain.compressedFormat, pack.size,
+                        pack.size, pack.layers);
+    for (int m = 0; m < int(levels.size()); ++m) {
+        const MaterialLevel& level = levels[std::size_t(m)];
         std::span<const unsigned char> blocks = materialLevelBytes(pack, level);
-        gl.CompressedTextureSubImage3D(texture, m, 0, 0, 0, level.edge, level.edge, pack.layers, format,
-                                       GLsizei(blocks.size()), blocks.data());
+        if (software) {
+            std::vector<unsigned char> texels = chain.decode(blocks, level.edge, pack.layers);
+            gl.TextureSubImage3D(texture, m, 0, 0, 0, level.edge, level.edge, pack.layers, chain.plainLayout,
+                                 GL_UNSIGNED_BYTE, texels.data());
+        } else {
+            gl.CompressedTextureSubImage3D(texture, m, 0, 0, 0, level.edge, level.edge, pack.layers,
+                                           chain.compressedFormat, GLsizei(blocks.size()), blocks.data());
+        }
     }
     gl.TextureParameteri(texture, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
     gl.TextureParameteri(texture, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
@@ -34,7 +52,7 @@ GLuint uploadCompressedArray(GLenum format, const MaterialPack& pack, const std:
     // Anisotropic filtering is an extension on some 4.5 drivers; where it is
     // missing the setting fails harmlessly, and its error must not be left
     // for a later frame's check to trip on.
-    gl.TextureParameterf(texture, GL_TEXTURE_MAX_ANISOTROPY, anisotropy);
+    gl.TextureParameterf(texture, GL_TEXTURE_MAX_ANISOTROPY, software ? 1.0f : materialAnisotropy);
     gl.GetError();
     return texture;
 }
@@ -61,10 +79,9 @@ void loadMaterialPack(Renderer& r, const std::filesystem::path& shaderDirectory)
     if (pack.layers == 0) return;
     for (int l = 0; l < pack.layers; ++l) r.materialMean[std::size_t(l)] = pack.mean[std::size_t(l)];
     const char* renderer = reinterpret_cast<const char*>(gl.GetString(GL_RENDERER));
-    float anisotropy = materialAnisotropy(renderer ? renderer : "");
-    r.materialColorArray =
-        uploadCompressedArray(GL_COMPRESSED_RGBA_S3TC_DXT5_EXT, pack, pack.colorLevels, anisotropy);
-    r.materialNormalArray = uploadCompressedArray(GL_COMPRESSED_RG_RGTC2, pack, pack.normalLevels, anisotropy);
+    bool software = softwareRasteriser(renderer ? renderer : "");
+    r.materialColorArray = uploadMaterialArray(colorChain, pack, pack.colorLevels, software);
+    r.materialNormalArray = uploadMaterialArray(normalChain, pack, pack.normalLevels, software);
     r.materialLayers = pack.layers;
 }
 

@@ -84,10 +84,18 @@ MaterialPack loadMaterialPack(const std::filesystem::path& shaderDirectory);
 // The blocks of one level of a chain.
 std::span<const unsigned char> materialLevelBytes(const MaterialPack& pack, const MaterialLevel& level);
 
-// Maximum anisotropy of the material arrays for the driver whose renderer
-// string is given: 8, but 1 on a software rasteriser (llvmpipe, softpipe,
-// swrast), which filters anisotropically by visiting every texel of the
-// footprint and so takes many times the frame at grazing angles.
-float materialAnisotropy(std::string_view rendererName);
+// Whether the driver's renderer string names a software rasteriser
+// (llvmpipe, softpipe, swrast). Such a driver takes the material arrays
+// without anisotropic filtering, which it does by visiting every texel of the
+// footprint (many times the frame at grazing angles), and decoded to plain
+// texels, since it would decode a compressed block at every texel fetched.
+bool softwareRasteriser(std::string_view rendererName);
+
+// The texels of one level of a chain: RGBA, 4 bytes a texel, from BC3 blocks;
+// RG, 2 bytes a texel, from BC5 blocks. Layers one after the other, each
+// edge x edge texels with its rows from the top. `blocks` holds the level's
+// blocks for all layers.
+std::vector<unsigned char> decodeBc3Level(std::span<const unsigned char> blocks, int edge, int layers);
+std::vector<unsigned char> decodeBc5Level(std::span<const unsigned char> blocks, int edge, int layers);
 
 }

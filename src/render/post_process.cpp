@@ -1,6 +1,7 @@
 // Post-processing into the window, and the overlay passes drawn over it.
 #include <algorithm>
 
+#include "render/pass_clock.h"
 #include "render/render_passes.h"
 
 namespace dv {
@@ -13,55 +14,66 @@ void setViewport(const ShaderProgram& p, int w, int h) {
     gl.ProgramUniform2f(GLuint(p.program), p.viewport, float(w), float(h));
 }
 
-}
-
-void runPostProcess(Renderer& r, const FrameInfo& frame) {
-    const ShaderProgram& post = r.programs[programPost];
+// Each step of the chain has a program of its own; this one becomes current
+// with the uniforms every step shares.
+const ShaderProgram& usePostStep(Renderer& r, VariantIndex step, const FrameInfo& frame, int mode) {
+    const ShaderProgram& post = variantProgram(r, step);
     const GLuint prog = GLuint(post.program);
-    int W = std::max(frame.width, 1), H = std::max(frame.height, 1);
-    int w = r.targetWidth, h = r.targetHeight;
-    int w2 = std::max(1, w / 2), h2 = std::max(1, h / 2);
     gl.UseProgram(prog);
-    gl.BindVertexArray(r.emptyVertexArray);
-    gl.Disable(GL_DEPTH_TEST);
-    gl.Disable(GL_BLEND);
     gl.ProgramUniform1f(prog, post.impactFlash, r.impactFlash);
     gl.ProgramUniform1f(prog, post.slowMotion, frame.slowMotion ? 1.0f : 0.0f);
     gl.ProgramUniform1f(prog, post.farPlane, r.farPlane);
     gl.ProgramUniform1f(prog, post.aoStrength, r.profile.ambientOcclusion ? 1.0f : 0.0f);
+    gl.ProgramUniform1i(prog, post.postMode, mode);
+    return post;
+}
+
+}
+
+void runPostProcess(Renderer& r, const FrameInfo& frame, PassClock* clock) {
+    int W = std::max(frame.width, 1), H = std::max(frame.height, 1);
+    int w = r.targetWidth, h = r.targetHeight;
+    int w2 = std::max(1, w / 2), h2 = std::max(1, h / 2);
+    gl.BindVertexArray(r.emptyVertexArray);
+    gl.Disable(GL_DEPTH_TEST);
+    gl.Disable(GL_BLEND);
     gl.BindTextureUnit(1, r.hdrDepth);
 
     // Bright light and ambient occlusion at half size.
+    const ShaderProgram& prepass = usePostStep(
+        r, r.profile.ambientOcclusion ? variantPostBrightOcclusion : variantPostBright, frame, 0);
     gl.BindFramebuffer(GL_FRAMEBUFFER, r.bloomFramebuffers[0]);
     gl.Viewport(0, 0, w2, h2);
-    setViewport(post, w2, h2);
-    gl.ProgramUniform1i(prog, post.postMode, 0);
+    setViewport(prepass, w2, h2);
     gl.BindTextureUnit(0, r.hdrColor);
     gl.BindTextureUnit(2, 0);
     fullScreenTriangle();
+    if (clock) clock->mark("bright");
 
     // Horizontal blur; the occlusion in alpha passes through.
+    const ShaderProgram& blur = usePostStep(r, variantPostBlur, frame, 1);
     gl.BindFramebuffer(GL_FRAMEBUFFER, r.bloomFramebuffers[1]);
-    setViewport(post, w2, h2);
-    gl.ProgramUniform1i(prog, post.postMode, 1);
+    setViewport(blur, w2, h2);
     gl.BindTextureUnit(0, r.bloomTextures[0]);
     fullScreenTriangle();
+    if (clock) clock->mark("blur");
 
     // Composite: into the LDR image for FXAA, else straight into the window,
     // where the linear filter scales the HDR image to the window size.
+    const ShaderProgram& composite = usePostStep(r, variantPostComposite, frame, 2);
     if (r.profile.fxaa) {
         gl.BindFramebuffer(GL_FRAMEBUFFER, r.ldrFramebuffer);
         gl.Viewport(0, 0, w, h);
-        setViewport(post, w, h);
+        setViewport(composite, w, h);
     } else {
         gl.BindFramebuffer(GL_FRAMEBUFFER, frame.outputFramebuffer);
         gl.Viewport(0, 0, W, H);
-        setViewport(post, W, H);
+        setViewport(composite, W, H);
     }
-    gl.ProgramUniform1i(prog, post.postMode, 2);
     gl.BindTextureUnit(0, r.hdrColor);
     gl.BindTextureUnit(2, r.bloomTextures[1]);
     fullScreenTriangle();
+    if (clock) clock->mark("composite");
 
     if (r.profile.fxaa) {
         const ShaderProgram& fxaa = r.programs[programFxaa];
@@ -71,6 +83,7 @@ void runPostProcess(Renderer& r, const FrameInfo& frame) {
         setViewport(fxaa, w, h);
         gl.BindTextureUnit(0, r.ldrColor);
         fullScreenTriangle();
+        if (clock) clock->mark("fxaa");
     }
     gl.Viewport(0, 0, W, H);
 }

@@ -48,9 +48,17 @@ void bindMaterialArrays(Renderer& r, const ShaderProgram& program);
 
 // The frame from a prepared source; renderScene gathers the source from the Game.
 RenderStats renderSceneFrom(Renderer& r, SceneSource& source, const CameraView& camera, const FrameInfo& frame);
+// The program each kind of surface is drawn with in the main pass: the
+// variants with or without shadow lookups, and the whole scene program for
+// the general kind.
+using ScenePrograms = std::array<const ShaderProgram*, sceneKindCount>;
+ScenePrograms scenePrograms(Renderer& r, bool shadowed);
+
 // Draws passInstances, staticBatches and dynamicBatches with one instanced
-// draw per mesh slot; returns the number of instances drawn.
-int drawInstanceBatches(Renderer& r);
+// draw per mesh slot and, given the scene programs, per kind of surface
+// within the slot, each kind with its program; without them every draw uses
+// the program in use. Returns the number of instances drawn.
+int drawInstanceBatches(Renderer& r, const ScenePrograms* programs = nullptr);
 // Appends an instance to the pass list (unit cube) or the static batch of its slot.
 void addPassInstance(Renderer& r, const Instance& instance);
 
@@ -58,14 +66,20 @@ void addPassInstance(Renderer& r, const Instance& instance);
 // Instance stream; shared by the mesh buffer and the terrain chunks.
 void setupMeshVertexArray(GLuint vao, GLuint vertexBuffer, GLuint instanceBuffer);
 
-void runPostProcess(Renderer& r, const FrameInfo& frame);
+class PassClock;
+// The clock, when given, books each step of the chain (or layer of the water)
+// as a pass of its own.
+void runPostProcess(Renderer& r, const FrameInfo& frame, PassClock* clock = nullptr);
 void drawUiVertices(Renderer& r, const FrameInfo& frame);
 void drawFxVertices(Renderer& r, const Mat4& viewProjection, bool depthTest, GLenum primitive);
 
-// Passes of systems not built yet (pending.cpp).
-void drawWorldChunks(Renderer& r, const FrustumPlanes& planes, Vec3 eye, bool shadowPass);
+// The terrain, water and effect passes.
+// The main pass gives the scene programs (terrain and roads each with their
+// kind's); the shadow pass draws with the program in use.
+void drawWorldChunks(Renderer& r, const FrustumPlanes& planes, Vec3 eye, bool shadowPass,
+                     const ScenePrograms* programs = nullptr);
 void drawWater(Renderer& r, const FrustumPlanes& planes, const Mat4& viewProjection, const Game& game, Vec3 eye,
-               const FrameInfo& frame, Vec3 sun);
+               const FrameInfo& frame, Vec3 sun, PassClock* clock = nullptr);
 void updateImpactParticles(Renderer& r, const Game& game, const FrameInfo& frame, const CameraView& camera,
                            const Mat4& viewProjection);
 void drawSplashes(Renderer& r, const Game& game, const CameraView& camera, const FrameInfo& frame,

@@ -45,6 +45,14 @@ struct ImpactParticle {
 
 constexpr int shadowCascadeCount = 3;
 
+// One instanced draw of a pass: a mesh slot's run of the pass list, and the
+// program it is drawn with (none: the program in use).
+struct InstanceDraw {
+    int slot = 0;
+    const ShaderProgram* program = nullptr;
+    int first = 0, count = 0;
+};
+
 class Renderer {
 public:
     // Builds the eight programs first (a shader error escapes), then every
@@ -56,6 +64,12 @@ public:
 
     std::filesystem::path shaderDirectory;
     std::array<ShaderProgram, programCount> programs;
+    // The programs the frame draws with, specialised from the eight
+    // (programVariants). Each is built the first time a frame needs it, so a
+    // run compiles only the variants of its own settings; one that fails to
+    // build is not retried until the next reload, and its program stands in.
+    std::array<ShaderProgram, variantCount> variants;
+    std::array<bool, variantCount> variantFailed{};
     std::vector<int64_t> shaderFileTimes;
     std::string statusText;
     int shadowSize = 0;
@@ -79,6 +93,7 @@ public:
     int targetWidth = 0, targetHeight = 0; // A width of 0 forces re-creation
 
     InstanceList passInstances;
+    std::vector<InstanceDraw> passDraws;
     std::vector<std::pair<float, const WorldCell*>> visibleCells;
     std::array<MeshSlot, meshSlotCount> meshSlots{};
     std::array<InstanceList, meshSlotCount> dynamicBatches;
@@ -117,11 +132,16 @@ GLuint createRenderTexture(GLenum internalFormat, int width, int height, GLenum 
 void releaseRenderTargets(Renderer& r);
 
 // Rebuilds all eight programs when a shader file changed (or always with
-// force). During play a failure keeps the old programs and sets the status
+// force), and drops their variants for the frames to rebuild. During play a failure keeps the old programs and sets the status
 // line; at start-up it escapes.
 void reloadShaders(Renderer& r, bool force, bool startUp);
 // The application's poll (about every 0.4 s, and forced by F5).
 void pollShaderReload(Renderer& r, bool force);
+// A variant for drawing, built now when no frame has needed it since the
+// last reload. When it does not build, the status line says so, the error
+// goes to standard error, and the program it was made from stands in: that
+// program computes the same for every case, only more slowly.
+const ShaderProgram& variantProgram(Renderer& r, VariantIndex variant);
 
 // Profile hand-over: re-creates the shadow map when its size changes and the
 // render targets on the next frame.

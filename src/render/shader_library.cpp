@@ -1,5 +1,6 @@
 #include "render/shader_library.h"
 
+#include <cmath>
 #include <fstream>
 #include <limits>
 #include <sstream>
@@ -93,8 +94,36 @@ std::string loadShaderSource(const fs::path& directory, std::string_view name, i
     return out;
 }
 
-GLuint compileStage(const fs::path& directory, std::string_view file, GLenum stage) {
+SceneKind sceneKindOf(float materialCode) {
+    // The program rounds the code to the nearest integer, halves to even.
+    if (!(std::fabs(materialCode) < 1000.0f)) return SceneKind::plain;
+    switch (int(std::nearbyint(materialCode))) {
+    case 0: case 1: case 11: return SceneKind::ground;
+    case 2: return SceneKind::wall;
+    case 10: case 16: return SceneKind::terrain;
+    case 13: case 14: case 15: case 17: return SceneKind::vegetation;
+    case 12: return SceneKind::general;
+    default: return SceneKind::plain;
+    }
+}
+
+std::string withDefines(std::string_view source, std::string_view defines) {
+    size_t at = 0;
+    if (source.starts_with("#version")) {
+        size_t end = source.find('\n');
+        at = end == std::string_view::npos ? source.size() : end + 1;
+    }
+    std::string out(source.substr(0, at));
+    if (at > 0 && out.back() != '\n') out += '\n';
+    out += defines;
+    out += source.substr(at);
+    return out;
+}
+
+GLuint compileStage(const fs::path& directory, std::string_view file, GLenum stage, std::string_view defines,
+                    std::string_view label) {
     std::string source = loadShaderSource(directory, file, 0);
+    if (!defines.empty()) source = withDefines(source, defines);
     GLuint shader = gl.CreateShader(stage);
     const char* text = source.c_str();
     gl.ShaderSource(shader, 1, &text, nullptr);
@@ -107,17 +136,22 @@ GLuint compileStage(const fs::path& directory, std::string_view file, GLenum sta
         std::vector<char> log(size_t(std::max(length, 1)), '\0');
         gl.GetShaderInfoLog(shader, GLsizei(log.size()), nullptr, log.data());
         gl.DeleteShader(shader);
-        throw std::runtime_error(std::string(file) + ": " + log.data());
+        std::string name(file);
+        if (!label.empty()) name += " (" + std::string(label) + ")";
+        throw std::runtime_error(name + ": " + log.data());
     }
     return shader;
 }
 
-ShaderProgram buildProgram(const fs::path& directory, std::string_view name) {
+namespace {
+
+ShaderProgram linkProgram(const fs::path& directory, std::string_view name, std::string_view defines,
+                          std::string_view label) {
     std::string base(name);
-    GLuint vertex = compileStage(directory, base + ".vert", GL_VERTEX_SHADER);
+    GLuint vertex = compileStage(directory, base + ".vert", GL_VERTEX_SHADER, defines, label);
     GLuint fragment = 0;
     try {
-        fragment = compileStage(directory, base + ".frag", GL_FRAGMENT_SHADER);
+        fragment = compileStage(directory, base + ".frag", GL_FRAGMENT_SHADER, defines, label);
     } catch (...) {
         gl.DeleteShader(vertex);
         throw;
@@ -137,6 +171,7 @@ ShaderProgram buildProgram(const fs::path& directory, std::string_view name) {
         std::vector<char> log(size_t(std::max(length, 1)), '\0');
         gl.GetProgramInfoLog(program, GLsizei(log.size()), nullptr, log.data());
         gl.DeleteProgram(program);
+        if (!label.empty()) base += " (" + std::string(label) + ")";
         throw std::runtime_error(base + " link: " + log.data());
     }
     result.program = int32_t(program);
@@ -169,6 +204,16 @@ ShaderProgram buildProgram(const fs::path& directory, std::string_view name) {
     result.materialMean = at("materialMean[0]");
     result.materials = at("materials");
     return result;
+}
+
+}
+
+ShaderProgram buildProgram(const fs::path& directory, std::string_view name) {
+    return linkProgram(directory, name, {}, {});
+}
+
+ShaderProgram buildVariant(const fs::path& directory, const ProgramVariant& variant) {
+    return linkProgram(directory, programNames[size_t(variant.program)], variant.defines, variant.label);
 }
 
 std::array<std::string, shaderFileCount> shaderFileNames() {

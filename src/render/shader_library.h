@@ -21,6 +21,66 @@ constexpr std::array<std::string_view, programCount> programNames = {"scene", "d
 constexpr std::array<std::string_view, 3> shaderIncludeNames = {"atmosphere.glsl", "surface_detail.glsl",
                                                                 "vegetation.glsl"};
 constexpr int shaderFileCount = 2 * programCount + 3;
+
+// Kinds of surface the scene program is specialised for, chosen by the
+// instance's material code: a variant for one kind leaves out the code of
+// the others. `general` handles every code; only the glass chip (12), the one
+// code that discards fragments, is drawn with it.
+enum class SceneKind : uint8_t { ground, wall, terrain, vegetation, plain, general };
+constexpr int sceneKindCount = 6;
+// ground: paving and asphalt (0, 1, 11); wall: building walls (2); terrain:
+// grass and wild terrain (10, 16); vegetation: leaves, bark, objects and stone
+// (13, 14, 15, 17); plain: every other code.
+SceneKind sceneKindOf(float materialCode);
+
+// A program built again from its two files with `#define` lines after the
+// `#version` line. On a software rasteriser every branch runs for every pixel,
+// so the renderer draws with programs specialised at build time: the scene
+// per kind of surface and with or without shadow lookups, the water bed and
+// surface apart, and each post-processing step on its own. Each variant
+// computes what its program computes for the cases it is drawn for.
+struct ProgramVariant {
+    ProgramIndex program;
+    std::string_view label;   // Names the variant in error messages
+    std::string_view defines; // Lines inserted after `#version`
+};
+
+enum VariantIndex {
+    variantSceneGroundShadowed, variantSceneWallShadowed, variantSceneTerrainShadowed,
+    variantSceneVegetationShadowed, variantScenePlainShadowed,
+    variantSceneGround, variantSceneWall, variantSceneTerrain, variantSceneVegetation, variantScenePlain,
+    variantWaterBed, variantWaterSurface,
+    variantPostBright, variantPostBrightOcclusion, variantPostBlur, variantPostComposite,
+    variantCount
+};
+
+constexpr std::array<ProgramVariant, variantCount> programVariants = {{
+    {programScene, "ground, shadowed", "#define SCENE_KIND 1\n#define SHADOWS 1\n"},
+    {programScene, "wall, shadowed", "#define SCENE_KIND 2\n#define SHADOWS 1\n"},
+    {programScene, "terrain, shadowed", "#define SCENE_KIND 3\n#define SHADOWS 1\n"},
+    {programScene, "vegetation, shadowed", "#define SCENE_KIND 4\n#define SHADOWS 1\n"},
+    {programScene, "plain, shadowed", "#define SCENE_KIND 5\n#define SHADOWS 1\n"},
+    {programScene, "ground", "#define SCENE_KIND 1\n#define SHADOWS 0\n"},
+    {programScene, "wall", "#define SCENE_KIND 2\n#define SHADOWS 0\n"},
+    {programScene, "terrain", "#define SCENE_KIND 3\n#define SHADOWS 0\n"},
+    {programScene, "vegetation", "#define SCENE_KIND 4\n#define SHADOWS 0\n"},
+    {programScene, "plain", "#define SCENE_KIND 5\n#define SHADOWS 0\n"},
+    {programWater, "bed", "#define WATER_LAYER 0\n"},
+    {programWater, "surface", "#define WATER_LAYER 1\n"},
+    {programPost, "bright", "#define POST_MODE 0\n#define POST_OCCLUSION 0\n"},
+    {programPost, "bright and occlusion", "#define POST_MODE 0\n#define POST_OCCLUSION 1\n"},
+    {programPost, "blur", "#define POST_MODE 1\n"},
+    {programPost, "composite", "#define POST_MODE 2\n"},
+}};
+
+// The scene variant for a kind (not `general`), with or without shadow lookups.
+constexpr VariantIndex sceneVariant(SceneKind kind, bool shadowed) {
+    return VariantIndex(int(kind) + (shadowed ? variantSceneGroundShadowed : variantSceneGround));
+}
+
+// A source with `defines` inserted after its `#version` line (before
+// everything when it has none).
+std::string withDefines(std::string_view source, std::string_view defines);
 // The stage file is read at depth 0, so four nested levels are accepted.
 constexpr int maxIncludeDepth = 4;
 
@@ -76,11 +136,14 @@ std::string loadShaderSource(const std::filesystem::path& directory, std::string
 // The built-in copy of a shader file, looked up by exact file name.
 std::optional<std::string_view> findEmbeddedShader(std::string_view name);
 
-// Throws "FILE: LOG" when the stage does not compile.
-GLuint compileStage(const std::filesystem::path& directory, std::string_view file, GLenum stage);
+// Throws "FILE: LOG" when the stage does not compile ("FILE (LABEL): LOG"
+// for a variant).
+GLuint compileStage(const std::filesystem::path& directory, std::string_view file, GLenum stage,
+                    std::string_view defines = {}, std::string_view label = {});
 
 // Throws "NAME link: LOG" when the program does not link.
 ShaderProgram buildProgram(const std::filesystem::path& directory, std::string_view name);
+ShaderProgram buildVariant(const std::filesystem::path& directory, const ProgramVariant& variant);
 
 // The 19 shader files in the order their write times are compared.
 std::array<std::string, shaderFileCount> shaderFileNames();

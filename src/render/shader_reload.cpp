@@ -23,6 +23,10 @@ void reloadShaders(Renderer& r, bool force, bool startUp) {
         return;
     }
     for (int i = 0; i < programCount; ++i) r.programs[i] = std::move(built[i]);
+    for (int i = 0; i < variantCount; ++i) {
+        r.variants[i] = ShaderProgram();
+        r.variantFailed[i] = false;
+    }
     if (startUp) {
         r.statusText.clear();
     } else {
@@ -32,5 +36,19 @@ void reloadShaders(Renderer& r, bool force, bool startUp) {
 }
 
 void pollShaderReload(Renderer& r, bool force) { reloadShaders(r, force, false); }
+
+const ShaderProgram& variantProgram(Renderer& r, VariantIndex variant) {
+    ShaderProgram& built = r.variants[variant];
+    if (built.program == 0 && !r.variantFailed[variant]) {
+        try {
+            built = buildVariant(r.shaderDirectory, programVariants[variant]);
+        } catch (const std::exception& error) {
+            r.variantFailed[variant] = true;
+            r.statusText = "ERRO GLSL / VEJA O TERMINAL";
+            std::cerr << error.what() << std::endl;
+        }
+    }
+    return built.program != 0 ? built : r.programs[programVariants[variant].program];
+}
 
 }

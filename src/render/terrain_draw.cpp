@@ -32,10 +32,12 @@ void buildWorldChunks(Renderer& r) {
     gl.VertexArrayElementBuffer(r.chunkVertexArray, r.chunkIndexBuffer);
 }
 
-void drawWorldChunks(Renderer& r, const FrustumPlanes& planes, Vec3 eye, bool shadowPass) {
+void drawWorldChunks(Renderer& r, const FrustumPlanes& planes, Vec3 eye, bool shadowPass,
+                     const ScenePrograms* programs) {
     if (!r.chunksBuilt) buildWorldChunks(r);
     if (r.chunkVertexArray == 0) return;
     gl.BindVertexArray(r.chunkVertexArray);
+    const ShaderProgram* current = nullptr;
     for (const WorldChunk& chunk : r.worldChunks) {
         if (shadowPass && chunk.road) continue;
         if (!boxVisible(planes, {chunk.min[0], chunk.min[1], chunk.min[2]}, {chunk.max[0], chunk.max[1], chunk.max[2]}))
@@ -43,6 +45,12 @@ void drawWorldChunks(Renderer& r, const FrustumPlanes& planes, Vec3 eye, bool sh
         IndexRange range = chunkRange(chunk, eye, r.profile.detailScale, shadowPass);
         if (range.count == 0) continue;
         ++r.chunksDrawn;
+        if (programs) {
+            const ShaderProgram* program =
+                (*programs)[size_t(sceneKindOf(chunk.road ? asphaltMaterialCode : terrainMaterialCode))];
+            if (program != current) gl.UseProgram(GLuint(program->program));
+            current = program;
+        }
         gl.DrawElementsInstancedBaseInstance(GL_TRIANGLES, GLsizei(range.count), GL_UNSIGNED_INT,
                                              reinterpret_cast<const void*>(size_t(range.first) * sizeof(uint32_t)), 1,
                                              GLuint(chunk.road));

@@ -3,6 +3,7 @@
 #include <cstddef>
 
 #include "core/game.h"
+#include "render/pass_clock.h"
 #include "render/render_passes.h"
 #include "water/water.h"
 
@@ -20,10 +21,16 @@ bool stripVisible(const WaterStrip& strip, const FrustumPlanes& planes) {
     return boxVisible(planes, {strip.min[0], strip.min[1], strip.min[2]}, {strip.max[0], strip.max[1], strip.max[2]});
 }
 
+// The program of each layer: bed and surface are built apart.
+const ShaderProgram& layerProgram(Renderer& r, int layer) {
+    return variantProgram(r, layer == 0 ? variantWaterBed : variantWaterSurface);
+}
+
 // Draws one layer of every visible strip, kind by kind with its waves.
 void setWaveUniforms(Renderer& r, const FrustumPlanes& planes, int layer) {
-    const ShaderProgram& water = r.programs[programWater];
+    const ShaderProgram& water = layerProgram(r, layer);
     GLuint program = GLuint(water.program);
+    gl.UseProgram(program);
     gl.ProgramUniform1i(program, water.postMode, layer);
     for (WaterKind kind : waterDrawOrder) {
         const WaveSet& waves = waveSetFor(kind);
@@ -89,39 +96,39 @@ void buildWaterMeshes(Renderer& r) {
 }
 
 void drawWater(Renderer& r, const FrustumPlanes& planes, const Mat4& viewProjection, const Game& game, Vec3 eye,
-               const FrameInfo& frame, Vec3 sun) {
+               const FrameInfo& frame, Vec3 sun, PassClock* clock) {
     if (r.waterVertexArray == 0) buildWaterMeshes(r);
     bool anyVisible = false;
     for (const WaterStrip& strip : r.waterStrips) anyVisible = anyVisible || stripVisible(strip, planes);
     if (!anyVisible) return;
 
-    const ShaderProgram& water = r.programs[programWater];
-    GLuint program = GLuint(water.program);
-    gl.UseProgram(program);
     gl.BindVertexArray(r.waterVertexArray);
     // Both sides of the surface show: the camera may dip under a wave.
     gl.Disable(GL_CULL_FACE);
-    gl.ProgramUniformMatrix4fv(program, water.vp, 1, GL_FALSE, viewProjection.m);
-    gl.ProgramUniform3f(program, water.eye, eye.x, eye.y, eye.z);
-    gl.ProgramUniform3f(program, water.sun, sun.x, sun.y, sun.z);
-    // The simulation's clock, so the drawn waves carry the floating bodies.
-    gl.ProgramUniform1f(program, water.sceneTime, game.clock + frame.alpha / 120.0f);
-    gl.ProgramUniform1f(program, water.rainAmount, frame.rain);
-    gl.ProgramUniform2f(program, water.viewport, float(r.targetWidth), float(r.targetHeight));
-    gl.ProgramUniform1f(program, water.farPlane, r.farPlane);
-    gl.ProgramUniform1i(program, water.reflectSteps, r.profile.reflectSteps);
-    gl.ProgramUniform1i(program, water.materials, r.materialLayers > 0 ? 1 : 0);
-    gl.ProgramUniform3fv(program, water.materialMean, GLsizei(r.materialMean.size()), &r.materialMean[0].x);
-    bindMaterialArrays(r, water);
+    collectWakes(r, game, eye, frame.alpha);
+    for (int layer = 0; layer < 2; ++layer) {
+        const ShaderProgram& water = layerProgram(r, layer);
+        GLuint program = GLuint(water.program);
+        gl.ProgramUniformMatrix4fv(program, water.vp, 1, GL_FALSE, viewProjection.m);
+        gl.ProgramUniform3f(program, water.eye, eye.x, eye.y, eye.z);
+        gl.ProgramUniform3f(program, water.sun, sun.x, sun.y, sun.z);
+        // The simulation's clock, so the drawn waves carry the floating bodies.
+        gl.ProgramUniform1f(program, water.sceneTime, game.clock + frame.alpha / 120.0f);
+        gl.ProgramUniform1f(program, water.rainAmount, frame.rain);
+        gl.ProgramUniform2f(program, water.viewport, float(r.targetWidth), float(r.targetHeight));
+        gl.ProgramUniform1f(program, water.farPlane, r.farPlane);
+        gl.ProgramUniform1i(program, water.reflectSteps, r.profile.reflectSteps);
+        bindMaterialArrays(r, water);
+        gl.ProgramUniform4fv(program, water.wakes, maxBoatWakes, &r.wakes[0].x);
+        gl.ProgramUniform1i(program, water.wakeCount, r.wakeCount);
+    }
     gl.BindTextureUnit(4, r.surfaceArray);
 
-    collectWakes(r, game, eye, frame.alpha);
-    gl.ProgramUniform4fv(program, water.wakes, maxBoatWakes, &r.wakes[0].x);
-    gl.ProgramUniform1i(program, water.wakeCount, r.wakeCount);
-
     setWaveUniforms(r, planes, 0);
+    if (clock) clock->mark("bed");
     copySceneBehindWater(r);
     setWaveUniforms(r, planes, 1);
+    if (clock) clock->mark("surface");
 }
 
 }

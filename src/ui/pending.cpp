@@ -1,9 +1,26 @@
-// Entry points whose systems are not built yet: each gives the neutral result.
-#include "ui/ui_batch.h"
+// Entry points whose systems are not built yet: each gives the neutral result
+// and draws nothing.
+#include "ui/hud.h"
 
 namespace dv {
 
-void drawHud(UiBatch& batch, const Game&, const FrameInfo&) { batch.vertices.clear(); }
 void drawMenu(UiBatch& batch, const FrameInfo&, const MenuState&) { batch.vertices.clear(); }
+
+void drawIslandShop(UiBatch&, const Game&, const FrameInfo&, float, float) {}
+bool drawFlightDesk(UiBatch&, const Game&, const FrameInfo&, float, float) { return false; }
+void drawHospitalScreen(UiBatch&, const Game&, const FrameInfo&, float, float) {}
+void drawMinimap(UiBatch&, const Game&, const FrameInfo&, float, float) {}
+void drawPrompts(UiBatch&, const Game&, const FrameInfo&, float, float) {}
+void drawInfoPanels(UiBatch&, const Game&, const FrameInfo&, float, float) {}
+void drawAlerts(UiBatch&, const Game&, const FrameInfo&, float, float) {}
+void drawDownOverlay(UiBatch&, const Game&, const FrameInfo&, float, float) {}
+void drawMissionHud(UiBatch&, const Game&, const FrameInfo&, float, float) {}
+void drawAircraftHud(UiBatch&, const Game&, const FrameInfo&, float, float) {}
+void drawAlleyShopAndTaxi(UiBatch&, const Game&, const FrameInfo&, float, float) {}
+void drawInventory(UiBatch&, const Game&, const FrameInfo&, float, float) {}
+void drawCameraNotice(UiBatch&, const Game&, const FrameInfo&, float, float) {}
+void drawServiceNotices(UiBatch&, const Game&, const FrameInfo&, float, float) {}
+void drawBreakFreePanel(UiBatch&, const Game&, const FrameInfo&, float, float) {}
+void drawSpeechBubble(UiBatch&, const Game&, const FrameInfo&, float, float) {}
 
 }

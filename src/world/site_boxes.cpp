@@ -3,8 +3,11 @@
 namespace dv {
 
 void addSiteBox(StaticWorld& world, Vec3 origin, const SiteBox& b) {
-    world.addTiledBox(origin + b.centre, b.size, b.colour, b.material, b.list == SiteList::Solid,
-                      b.list == SiteList::Detail);
+    addSiteBox(world, origin + b.centre, b.size, b.colour, b.material, b.list);
+}
+
+void addSiteBox(StaticWorld& world, Vec3 centre, Vec3 size, Vec3 colour, int material, SiteList list) {
+    world.addTiledBox(centre, size, colour, material, list == SiteList::Solid, list == SiteList::Detail);
 }
 
 }

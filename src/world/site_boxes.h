@@ -18,10 +18,13 @@ struct SiteBox {
     Vec3 size;
     Vec3 colour;
     int material;
-    SiteList list;
+    SiteList list = SiteList::Static;
 };
 
 void addSiteBox(StaticWorld& world, Vec3 origin, const SiteBox& box);
+// One box at an absolute centre.
+void addSiteBox(StaticWorld& world, Vec3 centre, Vec3 size, Vec3 colour, int material,
+                SiteList list = SiteList::Static);
 
 template <size_t N>
 void addSiteBoxes(StaticWorld& world, Vec3 origin, const SiteBox (&boxes)[N]) {

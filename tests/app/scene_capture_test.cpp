@@ -19,13 +19,14 @@ using dvtest::Ppm;
 using Rgb = Ppm::Rgb;
 
 // Three frames with no warm-up; the third is captured, so the fixed camera
-// and the streamed world have settled.
+// and the streamed world have settled. The HUD stays out: these rules judge
+// the scene alone.
 Ppm captureView(const std::string& name, const std::string& scene, const std::string& camera,
                 const std::vector<std::string>& extra = {}) {
     std::filesystem::path file = dvtest::freshTestDir("scene_capture_" + name) / (name + ".ppm");
-    std::vector<std::string> args{"--hidden", "--width", "640", "--height", "360", "--preset", "medium",
-                                  "--scene",  scene,     "--camera", camera, "--benchmark", "3", "--capture-frame",
-                                  "2",        "--capture", file.string()};
+    std::vector<std::string> args{"--hidden", "--width",  "640",    "--height",    "360", "--preset",
+                                  "medium",   "--scene",  scene,    "--camera",    camera, "--no-hud",
+                                  "--benchmark", "3",     "--capture-frame", "2",  "--capture", file.string()};
     args.insert(args.end(), extra.begin(), extra.end());
     dvtest::ProcessResult r = dvtest::runEngine(args);
     EXPECT_EQ(r.exitCode, 0) << r.err;
@@ -256,6 +257,99 @@ TEST(SceneCapture, BeachLetterSign) {
         rows += order.find("PTYPTYP") != std::string::npos;
     }
     EXPECT_GE(rows, 10);
+}
+
+// The lighthouse on the Keys from above and beside it: down its middle the
+// drums alternate red and white, from the lantern to the foot.
+TEST(SceneCapture, LighthouseBands) {
+    Ppm p = captureView("lighthouse", "sentinel", "1500,45,1512,1530,12,1520");
+    ASSERT_EQ(p.width, 640);
+    auto classOf = [](Rgb c) {
+        if (c.r >= 150 && c.r >= c.g + 60 && c.r >= c.b + 60) return 'R';
+        if (std::min({c.r, c.g, c.b}) >= 180 && c.spread() <= 15) return 'W';
+        return '.';
+    };
+    int striped = 0;
+    for (int x = 0; x < p.width; ++x) {
+        // The colours of the runs of at least three pixels down the column.
+        std::string order;
+        for (int y = 0; y < p.height;) {
+            char k = classOf(p.at(x, y));
+            int end = y;
+            while (end < p.height && classOf(p.at(x, end)) == k) ++end;
+            if (k != '.' && end - y >= 3 && (order.empty() || order.back() != k)) order += k;
+            y = end;
+        }
+        striped += order.find("RWRWR") != std::string::npos;
+    }
+    EXPECT_GE(striped, 8);
+}
+
+// The checkpoint of the island base from the road outside: the perimeter
+// wall stands as a wide grey band on both sides of the opening, and across
+// the opening, within the band's height, run the dark beams over the gate.
+TEST(SceneCapture, SentinelWallBesideTheCheckpoint) {
+    Ppm p = captureView("sentinel_wall", "sentinel", "545,5,1702,493,6,1702");
+    ASSERT_EQ(p.width, 640);
+    // The wall's concrete in daylight: a blue-grey, greener and bluer than it is red.
+    auto wall = [](Rgb c) {
+        return c.b - c.r >= 25 && c.b - c.r <= 60 && c.g - c.r >= 12 && c.b >= c.g && c.luma() >= 80 &&
+               c.luma() <= 175;
+    };
+    auto fraction = [&](int y, int x0, int x1, auto&& pass) {
+        int n = 0;
+        for (int x = x0; x < x1; ++x) n += pass(p.at(x, y));
+        return float(n) / float(x1 - x0);
+    };
+    int bandRows = 0, bandTop = p.height, bandBottom = -1;
+    for (int y = 0; y < p.height; ++y)
+        if (fraction(y, 0, 260, wall) >= 0.25f && fraction(y, 380, 640, wall) >= 0.5f) {
+            ++bandRows;
+            bandTop = std::min(bandTop, y);
+            bandBottom = std::max(bandBottom, y);
+        }
+    EXPECT_GE(bandRows, 40);
+    int beamRows = 0;
+    for (int y = bandTop; y <= bandBottom; ++y)
+        beamRows += fraction(y, 290, 350, [](Rgb c) { return c.luma() < 90; }) >= 0.9f;
+    EXPECT_GE(beamRows, 3);
+}
+
+// Down onto the hangar's door from above its yard: the grey roof fills the
+// top of the picture, and over the door "02" glows amber on the left and
+// "01" cyan on the right, on the same rows.
+TEST(SceneCapture, SentinelHangarRoofAndBayNumbers) {
+    Ppm p = captureView("sentinel_hangar", "sentinel", "-140,32,1707,-166,10,1707");
+    ASSERT_EQ(p.width, 640);
+    // The roof's grey sheet metal in sun and shade: never green nor the sea's blue.
+    auto roof = [](Rgb c) {
+        return c.spread() <= 45 && c.b >= c.r && c.g >= c.r && c.luma() >= 40 && c.luma() <= 235;
+    };
+    int roofPixels = 0;
+    for (int y = 0; y < p.height / 3; ++y)
+        for (int x = p.width / 4; x < p.width * 3 / 4; ++x) roofPixels += roof(p.at(x, y));
+    EXPECT_GE(roofPixels, p.width / 2 * p.height / 3 * 6 / 10);
+
+    auto amberGlow = [](Rgb c) { return c.r >= 200 && c.g >= 150 && c.b <= c.g - 60 && c.r >= c.b + 80; };
+    auto cyanGlow = [](Rgb c) { return c.g >= 180 && c.b >= 180 && c.r <= c.g - 80; };
+    // Rows above the bay floor where both numbers glow, amber left of cyan
+    // (the road lights and the bays' floor lamps glow in the same colours
+    // lower down).
+    int numberRows = 0, amber = 0, cyan = 0;
+    for (int y = 0; y < p.height * 6 / 10; ++y) {
+        std::vector<int> a, c;
+        for (int x = 0; x < p.width; ++x) {
+            if (amberGlow(p.at(x, y))) a.push_back(x);
+            if (cyanGlow(p.at(x, y))) c.push_back(x);
+        }
+        if (a.size() < 2 || c.size() < 2 || a[a.size() / 2] >= c[c.size() / 2]) continue;
+        ++numberRows;
+        amber += int(a.size());
+        cyan += int(c.size());
+    }
+    EXPECT_GE(numberRows, 4);
+    EXPECT_GE(amber, 15);
+    EXPECT_GE(cyan, 15);
 }
 
 // The player's magenta car a few metres ahead of the camera in the city: it

@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
-#include <zlib.h>
 
 #include <cstdint>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "support/png.h"
 #include "support/process.h"
 
 using dvtest::runProbe;
@@ -19,58 +19,11 @@ std::vector<std::string> lines(const std::string& text) {
     return out;
 }
 
-std::uint32_t bigEndian(const std::string& s, size_t at) {
-    return std::uint32_t(std::uint8_t(s[at])) << 24 | std::uint32_t(std::uint8_t(s[at + 1])) << 16 |
-           std::uint32_t(std::uint8_t(s[at + 2])) << 8 | std::uint32_t(std::uint8_t(s[at + 3]));
-}
-
-struct Picture {
-    int width = 0;
-    int height = 0;
-    std::vector<std::uint8_t> rgb;
-};
-
-// Reads the 8-bit RGB, unfiltered PNG that the probe writes.
-Picture readProbePng(const std::string& file) {
-    Picture pic;
-    if (file.size() < 8 || file.compare(0, 8, "\x89PNG\r\n\x1a\n") != 0) return pic;
-    std::string packed;
-    for (size_t at = 8; at + 8 <= file.size();) {
-        std::uint32_t size = bigEndian(file, at);
-        std::string type = file.substr(at + 4, 4);
-        std::string data = file.substr(at + 8, size);
-        if (type == "IHDR") {
-            pic.width = int(bigEndian(data, 0));
-            pic.height = int(bigEndian(data, 4));
-        } else if (type == "IDAT") {
-            packed += data;
-        }
-        at += 12 + size;
-    }
-    std::vector<std::uint8_t> raw(size_t(pic.width * 3 + 1) * size_t(pic.height));
-    uLongf rawSize = raw.size();
-    if (uncompress(raw.data(), &rawSize, reinterpret_cast<const Bytef*>(packed.data()), uLong(packed.size())) != Z_OK ||
-        rawSize != raw.size()) {
-        return {};
-    }
-    for (int y = 0; y < pic.height; ++y) {
-        const std::uint8_t* row = &raw[size_t(y) * size_t(pic.width * 3 + 1)];
-        if (row[0] != 0) return {};
-        pic.rgb.insert(pic.rgb.end(), row + 1, row + 1 + pic.width * 3);
-    }
-    return pic;
-}
-
-struct Colour {
-    int r, g, b;
-};
+using Colour = dvtest::Ppm::Rgb;
 
 // The pixel of map point (x, z): north (+z) at the top, 4 m a pixel from -2232.
-Colour at(const Picture& pic, float x, float z) {
-    int col = int((x + 2232.0f) / 4.0f);
-    int row = int((2232.0f - z) / 4.0f);
-    const std::uint8_t* p = &pic.rgb[(size_t(row) * size_t(pic.width) + size_t(col)) * 3];
-    return {p[0], p[1], p[2]};
+Colour at(const dvtest::Ppm& pic, float x, float z) {
+    return pic.at(int((x + 2232.0f) / 4.0f), int((2232.0f - z) / 4.0f));
 }
 
 bool isDeepSea(Colour c) { return c.b > 60 && c.b > c.r + 30 && c.r < 40; }
@@ -122,7 +75,7 @@ TEST(GeographyProbe, HeightMapPicture) {
     std::string file = (dir / "island.png").string();
     dvtest::ProcessResult r = runProbe({"heightmap", file});
     ASSERT_EQ(r.exitCode, 0) << r.err;
-    Picture pic = readProbePng(dvtest::readFile(file));
+    dvtest::Ppm pic = dvtest::readProbePng(file);
     ASSERT_EQ(pic.width, 1116);
     ASSERT_EQ(pic.height, 1116);
     // Open sea all round, the city flats downtown and in Amber Port, hills on

@@ -4,7 +4,9 @@
 #define GLFW_INCLUDE_NONE
 #include <GLFW/glfw3.h>
 
+#include <cstdint>
 #include <stdexcept>
+#include <vector>
 
 #include "render/gl.h"
 
@@ -24,5 +26,29 @@ struct TestGlContext {
     ~TestGlContext() {
         glfwDestroyWindow(window);
         glfwTerminate();
+    }
+};
+
+// An offscreen RGBA8 target that frames are rendered into and read back from
+// (rows from the bottom, as the GL gives them).
+struct TestColourTarget {
+    int width, height;
+    GLuint colour = 0, framebuffer = 0;
+    TestColourTarget(int w, int h) : width(w), height(h) {
+        dv::gl.CreateTextures(GL_TEXTURE_2D, 1, &colour);
+        dv::gl.TextureStorage2D(colour, 1, GL_RGBA8, width, height);
+        dv::gl.CreateFramebuffers(1, &framebuffer);
+        dv::gl.NamedFramebufferTexture(framebuffer, GL_COLOR_ATTACHMENT0, colour, 0);
+    }
+    ~TestColourTarget() {
+        dv::gl.DeleteFramebuffers(1, &framebuffer);
+        dv::gl.DeleteTextures(1, &colour);
+    }
+    TestColourTarget(const TestColourTarget&) = delete;
+    TestColourTarget& operator=(const TestColourTarget&) = delete;
+    std::vector<uint8_t> read() const {
+        std::vector<uint8_t> rgba(size_t(width) * size_t(height) * 4);
+        dv::gl.GetTextureImage(colour, 0, GL_RGBA, GL_UNSIGNED_BYTE, GLsizei(rgba.size()), rgba.data());
+        return rgba;
     }
 };

@@ -154,21 +154,20 @@ TEST(MaterialPack, EmptyFileTakesTheBuiltInPackAndABrokenOneDoesNot) {
     EXPECT_EQ(dv::loadMaterialPack(shaders).layers, 0);
 }
 
-// Software rasterisers filter the material arrays without anisotropy; any
-// other driver keeps 8.
-TEST(MaterialPack, AnisotropyFollowsTheRenderer) {
+// The renderer string tells a software rasteriser from a GPU.
+TEST(MaterialPack, SoftwareRasteriserFromTheRendererString) {
     struct Case {
         const char* renderer;
-        float anisotropy;
+        bool software;
     };
     const Case cases[] = {
-        {"llvmpipe (LLVM 15.0.6, 256 bits)", 1.0f},
-        {"softpipe", 1.0f},
-        {"Mesa DRI swrast", 1.0f},
-        {"AMD Radeon RX 6600 (radeonsi, navi23, LLVM 15.0.6, DRM 3.49)", 8.0f},
-        {"NVIDIA GeForce RTX 3060/PCIe/SSE2", 8.0f},
-        {"Mesa Intel(R) UHD Graphics 620 (KBL GT2)", 8.0f},
-        {"", 8.0f},
+        {"llvmpipe (LLVM 15.0.6, 256 bits)", true},
+        {"softpipe", true},
+        {"Mesa DRI swrast", true},
+        {"AMD Radeon RX 6600 (radeonsi, navi23, LLVM 15.0.6, DRM 3.49)", false},
+        {"NVIDIA GeForce RTX 3060/PCIe/SSE2", false},
+        {"Mesa Intel(R) UHD Graphics 620 (KBL GT2)", false},
+        {"", false},
     };
-    for (const Case& c : cases) EXPECT_EQ(dv::materialAnisotropy(c.renderer), c.anisotropy) << c.renderer;
+    for (const Case& c : cases) EXPECT_EQ(dv::softwareRasteriser(c.renderer), c.software) << c.renderer;
 }

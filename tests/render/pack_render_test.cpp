@@ -309,22 +309,24 @@ TEST(PackRender, GroundCloseUpsTakeTheMaterialPackAndFallBackWithoutIt) {
         GLuint texture;
         GLenum format;
     };
-    // The driver's renderer string decides the filtering: 1 under llvmpipe.
-    const float anisotropy =
-        dv::materialAnisotropy(reinterpret_cast<const char*>(dv::gl.GetString(GL_RENDERER)));
-    for (Array a : {Array{withPack.materialColorArray, GL_COMPRESSED_RGBA_S3TC_DXT5_EXT},
-                    Array{withPack.materialNormalArray, GL_COMPRESSED_RG_RGTC2}}) {
+    // A software rasteriser (llvmpipe here) takes the texels decoded and
+    // filters them without anisotropy; a GPU takes the blocks and 8.
+    const bool software = dv::softwareRasteriser(reinterpret_cast<const char*>(dv::gl.GetString(GL_RENDERER)));
+    for (Array a : {Array{withPack.materialColorArray, software ? GLenum(GL_RGBA8) : GL_COMPRESSED_RGBA_S3TC_DXT5_EXT},
+                    Array{withPack.materialNormalArray, software ? GLenum(GL_RG8) : GL_COMPRESSED_RG_RGTC2}}) {
         ASSERT_NE(a.texture, 0u);
         EXPECT_EQ(textureValue(a.texture, GL_TEXTURE_IMMUTABLE_FORMAT), GL_TRUE);
         EXPECT_EQ(textureValue(a.texture, GL_TEXTURE_IMMUTABLE_LEVELS), 8);
         EXPECT_EQ(textureValue(a.texture, GL_TEXTURE_MIN_FILTER), GL_LINEAR_MIPMAP_LINEAR);
         EXPECT_EQ(textureValue(a.texture, GL_TEXTURE_WRAP_S), GL_REPEAT);
-        EXPECT_EQ(textureFloat(a.texture, GL_TEXTURE_MAX_ANISOTROPY), anisotropy);
+        EXPECT_EQ(textureFloat(a.texture, GL_TEXTURE_MAX_ANISOTROPY), software ? 1.0f : 8.0f);
         EXPECT_EQ(textureLevelValue(a.texture, 0, GL_TEXTURE_INTERNAL_FORMAT), GLint(a.format));
         EXPECT_EQ(textureLevelValue(a.texture, 0, GL_TEXTURE_WIDTH), 512);
         EXPECT_EQ(textureLevelValue(a.texture, 0, GL_TEXTURE_DEPTH), 5);
         EXPECT_EQ(textureLevelValue(a.texture, 7, GL_TEXTURE_WIDTH), 4);
-        EXPECT_EQ(textureLevelValue(a.texture, 7, GL_TEXTURE_COMPRESSED_IMAGE_SIZE), 5 * 16);
+        if (!software) {
+            EXPECT_EQ(textureLevelValue(a.texture, 7, GL_TEXTURE_COMPRESSED_IMAGE_SIZE), 5 * 16);
+        }
     }
     ASSERT_EQ(dv::gl.GetError(), GLenum(GL_NO_ERROR));
     Capture textured;
@@ -394,4 +396,49 @@ TEST(PackRender, GroundCloseUpsTakeTheMaterialPackAndFallBackWithoutIt) {
     EXPECT_EQ(withPack.materialColorArray, 0u);
     EXPECT_EQ(withPack.materialNormalArray, 0u);
     EXPECT_EQ(dv::gl.GetError(), GLenum(GL_NO_ERROR));
+}
+
+// The texels decoded for a software rasteriser are the driver's own reading
+// of the built-in pack's blocks, level by level: each channel within one
+// step of rounding, and on average much closer.
+TEST(PackRender, DecodedMaterialLevelsMatchTheDriversDecoding) {
+    TestGlContext context;
+    auto span = dv::builtinResource("materials.bin");
+    const dv::MaterialPack pack = dv::parseMaterialPack(std::vector<unsigned char>(span.begin(), span.end()));
+    ASSERT_EQ(pack.layers, 5);
+    struct Chain {
+        GLenum format, layout;
+        int channels;
+        const std::vector<dv::MaterialLevel>& levels;
+        std::vector<unsigned char> (*decode)(std::span<const unsigned char>, int, int);
+    };
+    for (const Chain& c : {Chain{GL_COMPRESSED_RGBA_S3TC_DXT5_EXT, GL_RGBA, 4, pack.colorLevels, dv::decodeBc3Level},
+                           Chain{GL_COMPRESSED_RG_RGTC2, GL_RG, 2, pack.normalLevels, dv::decodeBc5Level}}) {
+        GLuint texture = 0;
+        dv::gl.CreateTextures(GL_TEXTURE_2D_ARRAY, 1, &texture);
+        dv::gl.TextureStorage3D(texture, pack.levels, c.format, pack.size, pack.size, pack.layers);
+        for (int m : {0, pack.levels - 1}) {
+            const dv::MaterialLevel& level = c.levels[size_t(m)];
+            std::span<const unsigned char> blocks = dv::materialLevelBytes(pack, level);
+            dv::gl.CompressedTextureSubImage3D(texture, m, 0, 0, 0, level.edge, level.edge, pack.layers, c.format,
+                                               GLsizei(blocks.size()), blocks.data());
+            std::vector<unsigned char> driver(size_t(level.edge) * size_t(level.edge) * size_t(pack.layers) *
+                                              size_t(c.channels));
+            dv::gl.PixelStorei(GL_PACK_ALIGNMENT, 1);
+            dv::gl.GetTextureImage(texture, m, c.layout, GL_UNSIGNED_BYTE, GLsizei(driver.size()), driver.data());
+            ASSERT_EQ(dv::gl.GetError(), GLenum(GL_NO_ERROR));
+            std::vector<unsigned char> ours = c.decode(blocks, level.edge, pack.layers);
+            ASSERT_EQ(ours.size(), driver.size());
+            int worst = 0;
+            double sum = 0;
+            for (size_t i = 0; i < ours.size(); ++i) {
+                int d = std::abs(int(ours[i]) - int(driver[i]));
+                worst = std::max(worst, d);
+                sum += d;
+            }
+            EXPECT_LE(worst, 1) << "level " << m << " of " << c.channels << "-channel chain";
+            EXPECT_LT(sum / double(ours.size()), 0.1) << "level " << m << " of " << c.channels << "-channel chain";
+        }
+        dv::gl.DeleteTextures(1, &texture);
+    }
 }

@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <thread>
 
 #include "gl_context.h"
-#include "render/renderer.h"
+#include "render/render_passes.h"
 #include "support/process.h"
 
 namespace {
@@ -63,4 +65,59 @@ TEST(ShaderReload, BuiltinProgramsThenBrokenAndFixedFile) {
     EXPECT_EQ(renderer.statusText, "SHADERS RECARREGADOS");
     EXPECT_EQ(out, "Shaders reloaded\n");
     for (int i = 0; i < dv::programCount; ++i) EXPECT_NE(renderer.programs[i].program, 0);
+}
+
+// A file whose own program builds but one of whose variants does not (here
+// the blur step of post-processing): the frame draws with the whole program
+// in the variant's place, reports the error once, and a fixed file brings the
+// variant back.
+TEST(ShaderReload, VariantThatDoesNotBuildFallsBackToItsProgram) {
+    TestGlContext context;
+    auto shaders = dvtest::freshTestDir("shader_variant_assets") / "shaders";
+    std::filesystem::create_directories(shaders);
+    std::string good = std::string(*dv::findEmbeddedShader("post.frag"));
+    std::string broken = good;
+    const std::string blur = "#elif POST_MODE == 1\n    blurPass();";
+    ASSERT_NE(broken.find(blur), std::string::npos);
+    broken.replace(broken.find(blur), blur.size(), "#elif POST_MODE == 1\n    blurPass() this does not compile;");
+    dvtest::writeFile(shaders / "post.frag", broken);
+    dv::Renderer renderer(shaders, 256);
+    EXPECT_EQ(renderer.statusText, "");
+
+    TestColourTarget target(64, 64);
+    auto frameOfSky = [&] {
+        dv::SceneSource source;
+        dv::CameraView camera;
+        camera.target = {0.0f, 0.0f, -1.0f};
+        dv::FrameInfo frame;
+        frame.width = frame.height = 64;
+        frame.timeOfDay = 0.5f;
+        frame.outputFramebuffer = target.framebuffer;
+        dv::renderSceneFrom(renderer, source, camera, frame);
+        return target.read();
+    };
+    testing::internal::CaptureStderr();
+    std::vector<uint8_t> fallback = frameOfSky();
+    std::vector<uint8_t> again = frameOfSky();
+    std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(dv::gl.GetError(), GLenum(GL_NO_ERROR));
+    EXPECT_EQ(renderer.statusText, "ERRO GLSL / VEJA O TERMINAL");
+    EXPECT_NE(err.find("post.frag (blur): "), std::string::npos) << err;
+    // Reported once, not every frame.
+    EXPECT_EQ(err.find("post.frag (blur): "), err.rfind("post.frag (blur): ")) << err;
+    EXPECT_NE(renderer.programs[dv::programPost].program, 0);
+
+    dvtest::writeFile(shaders / "post.frag", good);
+    touchLater(shaders / "post.frag", 1);
+    testing::internal::CaptureStdout();
+    dv::pollShaderReload(renderer, false);
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(renderer.statusText, "SHADERS RECARREGADOS");
+    std::vector<uint8_t> fixed = frameOfSky();
+    EXPECT_EQ(renderer.statusText, "SHADERS RECARREGADOS");
+    EXPECT_NE(renderer.variants[dv::variantPostBlur].program, 0);
+    // The stand-in computes what the variant computes: the same sky.
+    int worst = 0;
+    for (size_t i = 0; i < fixed.size(); ++i) worst = std::max(worst, std::abs(int(fixed[i]) - int(fallback[i])));
+    EXPECT_LE(worst, 1);
 }

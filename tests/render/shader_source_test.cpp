@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <stdexcept>
@@ -37,21 +38,27 @@ std::string errorOf(const std::filesystem::path& dir, const std::string& name) {
 
 }
 
-// Every stage of every program, expanded from the built-in copies as the game
-// does without an assets folder, passes the reference compiler.
+// Every stage of every program and of every variant, expanded from the
+// built-in copies as the game does without an assets folder, passes the
+// reference compiler.
 TEST(ShaderSource, EveryStageValidatesAfterIncludeExpansion) {
     auto empty = dvtest::freshTestDir("shader_validate_empty");
     auto out = dvtest::freshTestDir("shader_validate_out");
     // One run of the validator for all files: its start-up dominates.
     std::vector<std::string> files;
-    for (std::string_view program : dv::programNames) {
+    auto add = [&](std::string_view program, std::string_view defines, const std::string& prefix) {
         for (const char* ext : {".vert", ".frag"}) {
             std::string name = std::string(program) + ext;
-            std::string text = dv::loadShaderSource(empty, name, 0);
+            std::string text = dv::withDefines(dv::loadShaderSource(empty, name, 0), defines);
             ASSERT_EQ(text.find("#include"), std::string::npos) << name;
-            dvtest::writeFile(out / name, text);
-            files.push_back((out / name).string());
+            dvtest::writeFile(out / (prefix + name), text);
+            files.push_back((out / (prefix + name)).string());
         }
+    };
+    for (std::string_view program : dv::programNames) add(program, "", "");
+    for (int i = 0; i < dv::variantCount; ++i) {
+        const dv::ProgramVariant& v = dv::programVariants[size_t(i)];
+        add(dv::programNames[size_t(v.program)], v.defines, "variant" + std::to_string(i) + "_");
     }
     dvtest::ProcessResult r = dvtest::runProcess(validatorPath(), files);
     EXPECT_EQ(r.exitCode, 0) << r.out << r.err;
@@ -65,6 +72,22 @@ TEST(ShaderSource, BuiltinCopiesMatchTheAssetFiles) {
         EXPECT_EQ(std::string(*builtin), dvtest::readFile(assets / name)) << name;
     }
     EXPECT_FALSE(dv::findEmbeddedShader("nothing.frag").has_value());
+}
+
+// Variant lines go right after the version line, or first without one.
+TEST(ShaderSource, DefinesFollowTheVersionLine) {
+    struct Case {
+        const char* source;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"#version 450 core\nvoid main() {}\n", "#version 450 core\n#define A 1\nvoid main() {}\n"},
+        {"#version 450 core", "#version 450 core\n#define A 1\n"},
+        {"void main() {}\n", "#define A 1\nvoid main() {}\n"},
+        {"", "#define A 1\n"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(dv::withDefines(c.source, "#define A 1\n"), c.expected) << c.source;
+    EXPECT_EQ(dv::withDefines("#version 450 core\nx\n", ""), "#version 450 core\nx\n");
 }
 
 TEST(ShaderSource, IncludeExpansionAndLineEnds) {
@@ -104,4 +127,23 @@ TEST(ShaderSource, IncludeErrors) {
     EXPECT_EQ(errorOf(dir, "missing.vert"), "missing shader: " + (dir / "nowhere.glsl").string());
     for (const char* name : {"up.vert", "hidden_up.vert", "absolute.vert"})
         EXPECT_EQ(errorOf(dir, name).rfind("include outside the shader directory: ", 0), 0u) << name;
+}
+
+// Each material code is drawn with the variant of its kind; the glass chip,
+// the one code that discards, and codes of no kind go to the programs that
+// handle them.
+TEST(ShaderSource, MaterialCodesPickTheirKindOfSurface) {
+    struct Case {
+        float code;
+        dv::SceneKind kind;
+    };
+    using K = dv::SceneKind;
+    const Case cases[] = {
+        {0, K::ground},      {1, K::ground},      {11, K::ground},     {1.4f, K::ground},  {2, K::wall},
+        {1.6f, K::wall},     {10, K::terrain},    {16, K::terrain},    {13, K::vegetation}, {14, K::vegetation},
+        {15, K::vegetation}, {17, K::vegetation}, {12, K::general},    {3, K::plain},      {4, K::plain},
+        {5, K::plain},       {6, K::plain},       {7, K::plain},       {8, K::plain},      {9, K::plain},
+        {18, K::plain},      {-1, K::plain},      {1e9f, K::plain},    {NAN, K::plain},
+    };
+    for (const Case& c : cases) EXPECT_EQ(int(dv::sceneKindOf(c.code)), int(c.kind)) << c.code;
 }

@@ -28,20 +28,10 @@ struct Pixel {
 struct Capturer {
     TestGlContext context;
     Renderer renderer{dvtest::freshTestDir("world_capture_assets") / "shaders", 1024};
-    GLuint colour = 0, framebuffer = 0;
-    std::vector<uint8_t> rgba = std::vector<uint8_t>(size_t(width) * height * 4);
+    TestColourTarget target{width, height};
+    std::vector<uint8_t> rgba;
 
-    Capturer() {
-        applyGraphicsSettings(renderer, qualitySettings(1, 1.0f));
-        gl.CreateTextures(GL_TEXTURE_2D, 1, &colour);
-        gl.TextureStorage2D(colour, 1, GL_RGBA8, width, height);
-        gl.CreateFramebuffers(1, &framebuffer);
-        gl.NamedFramebufferTexture(framebuffer, GL_COLOR_ATTACHMENT0, colour, 0);
-    }
-    ~Capturer() {
-        gl.DeleteFramebuffers(1, &framebuffer);
-        gl.DeleteTextures(1, &colour);
-    }
+    Capturer() { applyGraphicsSettings(renderer, qualitySettings(1, 1.0f)); }
     void render(Game& game, const CameraView& camera, float timeOfDay, float rain, const std::string& name) {
         FrameInfo frame;
         frame.width = width;
@@ -50,9 +40,9 @@ struct Capturer {
         frame.rain = rain;
         frame.dt = 1.0f / 60.0f;
         frame.alpha = 1.0f;
-        frame.outputFramebuffer = framebuffer;
+        frame.outputFramebuffer = target.framebuffer;
         renderScene(renderer, game, camera, frame);
-        gl.GetTextureImage(colour, 0, GL_RGBA, GL_UNSIGNED_BYTE, GLsizei(rgba.size()), rgba.data());
+        rgba = target.read();
         ASSERT_EQ(gl.GetError(), GLenum(GL_NO_ERROR));
         // The picture stays beside the test for a look when a rule fails.
         std::string ppm = "P6\n" + std::to_string(width) + " " + std::to_string(height) + "\n255\n";

@@ -23,6 +23,7 @@ struct StageReport {
     std::map<std::string, StageLine> stages;
     std::string finalHash;
     std::string gateGroups;
+    std::string lampPosts;
     std::string beachSignZ;
 };
 
@@ -43,6 +44,8 @@ StageReport parseStages(const std::string& out) {
             r.stages[name] = s;
         } else if (key == "hash") {
             words >> r.finalHash;
+        } else if (key == "lamp_posts") {
+            words >> r.lampPosts;
         } else if (key == "gate_groups") {
             std::getline(words, r.gateGroups);
         } else if (key == "beach_sign_z") {
@@ -72,6 +75,10 @@ constexpr StageFigures stageTable[] = {
     {"shops", 88, 44, 10, 4},
     {"landing_stages", 77, 42, 12, 0},
     {"pier_shelter", 8, 6, 1, 0},
+    {"sentinel_compound", 1199, 841, 258, 0},
+    {"sentinel_hangar", 1096, 585, 240, 0},
+    {"sentinel_garrison", 474, 401, 39, 0},
+    {"sentinel_landmarks", 130, 73, 28, 0},
     {"city_landmarks", 173, 405, 21, 0},
     {"airport", 651, 606, 303, 0},
     {"bridge_pylons", 62, 5, 5, 0},
@@ -108,6 +115,8 @@ TEST(WorldProbe, StagesReportWhatEachAddsInBuildOrder) {
     EXPECT_TRUE(summary.order.empty());
     EXPECT_EQ(summary.finalHash, report.finalHash);
     EXPECT_EQ(summary.gateGroups, report.gateGroups);
+    EXPECT_EQ(summary.gateGroups, " 4 3 6 1 5");
+    EXPECT_EQ(summary.lampPosts, "4908");
     // The coast scan finds the same beach row every time.
     EXPECT_EQ(summary.beachSignZ, "421");
 

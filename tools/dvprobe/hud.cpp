@@ -1,0 +1,212 @@
+// dvprobe hud and dvprobe menu: one HUD or menu frame drawn without a window,
+// as the vertex count, the texts drawn and a software picture.
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <string>
+
+#include "app/menu.h"
+#include "core/game.h"
+#include "dvprobe.h"
+#include "png_write.h"
+#include "render/frame_info.h"
+#include "ui/text.h"
+#include "ui/ui_batch.h"
+#include "ui/ui_raster.h"
+
+namespace {
+
+using dv::FrameInfo;
+using dv::Game;
+
+dv::Character& player(Game& g) { return *g.entities.character(g.entities.playerCharacterId); }
+
+// The city as built: the player on foot at the start.
+void footPreset(Game&, FrameInfo&) {}
+
+void drivingPreset(Game& g, FrameInfo&) {
+    player(g).inVehicle = 1;
+    dv::Vehicle& car = *g.entities.vehicle(g.entities.playerVehicleId);
+    car.type = 0;
+    car.speed = 20;
+    car.gear = 3;
+    car.rpm = 4000;
+    car.fuel = 0.5f;
+}
+
+// Money, two stars with an arrest under way, two lasting power-ups and rain
+// over the open street.
+void careerPreset(Game& g, FrameInfo& frame) {
+    g.career.enabled = 1;
+    g.career.money = 1250;
+    g.wanted.stars = 2;
+    g.wanted.seen = true;
+    g.wanted.bustTimer = 1.2f;
+    g.powerUps.redMoon = 24.5f;
+    g.powerUps.ironSkin = 61.0f;
+    frame.rain = 0.8f;
+}
+
+struct HudPreset {
+    const char* name;
+    void (*setUp)(Game&, FrameInfo&);
+};
+
+// One row a preset; the game starts as built, at noon.
+constexpr HudPreset hudPresets[] = {
+    {"foot", footPreset},
+    {"driving", drivingPreset},
+    {"career", careerPreset},
+};
+
+struct DrawOptions {
+    const char* preset = nullptr;
+    int width = 1280, height = 720;
+    const char* png = nullptr;
+    bool texts = false;
+    bool english = false;
+    bool pad = false;
+    bool notInteractive = false;
+    bool healthGiven = false;
+    double health = 0;
+    double sceneTime = 0.1;
+    int page = -1;
+    int row = 0;
+};
+
+bool parseNumber(const char* text, double& out) {
+    char* end = nullptr;
+    errno = 0;
+    out = std::strtod(text, &end);
+    return end != text && *end == '\0' && errno == 0 && std::isfinite(out);
+}
+
+bool parseWhole(const char* text, int lo, int hi, int& out) {
+    double v = 0;
+    if (!parseNumber(text, v) || v != std::floor(v) || v < lo || v > hi) return false;
+    out = int(v);
+    return true;
+}
+
+bool parseSize(const char* text, int& w, int& h) {
+    const char* x = std::strchr(text, 'x');
+    if (!x) return false;
+    std::string left(text, x);
+    return parseWhole(left.c_str(), 1, 8192, w) && parseWhole(x + 1, 1, 8192, h);
+}
+
+// Reads the options of either command; false on anything it does not know.
+bool parseOptions(int argc, char** argv, bool menu, DrawOptions& o) {
+    for (int i = 0; i < argc; ++i) {
+        std::string a = argv[i];
+        bool more = i + 1 < argc;
+        if (a == "--texts") o.texts = true;
+        else if (a == "--english") o.english = true;
+        else if (a == "--pad") o.pad = true;
+        else if (a == "--size" && more) {
+            if (!parseSize(argv[++i], o.width, o.height)) return false;
+        } else if (a == "--png" && more) o.png = argv[++i];
+        else if (a == "--scene-time" && more) {
+            if (!parseNumber(argv[++i], o.sceneTime) || o.sceneTime < 0 || o.sceneTime > 1e6) return false;
+        } else if (!menu && a == "--preset" && more) o.preset = argv[++i];
+        else if (!menu && a == "--not-interactive") o.notInteractive = true;
+        else if (!menu && a == "--health" && more) {
+            o.healthGiven = true;
+            if (!parseNumber(argv[++i], o.health) || o.health < 0 || o.health > 1e6) return false;
+        } else if (menu && a == "--page" && more) {
+            if (!parseWhole(argv[++i], 0, 5, o.page)) return false;
+        } else if (menu && a == "--row" && more) {
+            if (!parseWhole(argv[++i], 0, 48, o.row)) return false;
+        } else return false;
+    }
+    return menu ? o.page >= 0 : o.preset != nullptr;
+}
+
+FrameInfo frameFor(const DrawOptions& o) {
+    FrameInfo f;
+    f.width = o.width;
+    f.height = o.height;
+    f.timeOfDay = 0.5f;
+    f.fps = 60;
+    f.hudInScene = true;
+    f.interactive = !o.notInteractive;
+    f.english = o.english;
+    f.padConnected = o.pad;
+    return f;
+}
+
+// Prints what was drawn and writes the picture; 0, or 1 when the file
+// cannot be written.
+int report(const dv::UiBatch& batch, const dv::TextObserver& observer, const DrawOptions& o) {
+    std::printf("vertices %zu\n", batch.vertices.size());
+    if (o.texts)
+        for (const dv::DrawnText& t : observer.texts)
+            std::printf("text %g %g %g %g %g %g %g %s\n", double(t.x), double(t.y), double(t.cell), double(t.colour.x),
+                        double(t.colour.y), double(t.colour.z), double(t.colour.w), t.text.c_str());
+    if (!o.png) return 0;
+    dv::UiPicture picture = dv::rasterizeUi(batch, o.width, o.height);
+    if (!writePngRgb(o.png, picture.width, picture.height, picture.rgb)) {
+        std::fprintf(stderr, "dvprobe: could not write %s\n", o.png);
+        return 1;
+    }
+    return 0;
+}
+
+void hudUsage() {
+    std::fprintf(stderr, "usage: dvprobe hud --preset NAME [--size WxH] [--png FILE] [--texts] [--english] [--pad]"
+                         " [--not-interactive] [--health H] [--scene-time T]\npresets:");
+    for (const HudPreset& p : hudPresets) std::fprintf(stderr, " %s", p.name);
+    std::fprintf(stderr, "\n");
+}
+
+int hud(int argc, char** argv) {
+    DrawOptions o;
+    if (!parseOptions(argc, argv, false, o)) {
+        hudUsage();
+        return 2;
+    }
+    const HudPreset* preset = nullptr;
+    for (const HudPreset& p : hudPresets)
+        if (std::strcmp(p.name, o.preset) == 0) preset = &p;
+    if (!preset) {
+        std::fprintf(stderr, "dvprobe hud: unknown preset %s\n", o.preset);
+        hudUsage();
+        return 2;
+    }
+    auto game = std::make_unique<Game>();
+    FrameInfo frame = frameFor(o);
+    preset->setUp(*game, frame);
+    if (o.healthGiven) player(*game).health = float(o.health);
+    dv::UiBatch batch;
+    batch.sceneTime = float(o.sceneTime);
+    dv::TextObserver observer;
+    dv::drawHud(batch, *game, frame);
+    return report(batch, observer, o);
+}
+
+int menu(int argc, char** argv) {
+    DrawOptions o;
+    if (!parseOptions(argc, argv, true, o)) {
+        std::fprintf(stderr, "usage: dvprobe menu --page N(0..5) [--row R] [--size WxH] [--png FILE] [--texts]"
+                             " [--english] [--pad] [--scene-time T]\n");
+        return 2;
+    }
+    FrameInfo frame = frameFor(o);
+    dv::MenuState state;
+    state.open = true;
+    state.page = o.page;
+    state.selected = o.row;
+    dv::UiBatch batch;
+    batch.sceneTime = float(o.sceneTime);
+    dv::TextObserver observer;
+    dv::drawMenu(batch, frame, state);
+    return report(batch, observer, o);
+}
+
+ProbeRegistration hudRegistration("hud", hud);
+ProbeRegistration menuRegistration("menu", menu);
+
+}
