@@ -52,7 +52,7 @@ using Proxies = std::array<VehicleProxy, maxVehicleProxies>;
 
 float bearing(Vec3 from, Vec3 to) { return std::atan2(to.x - from.x, -(to.z - from.z)); }
 
-float bridgeLength(const Bridge& b) { return (b.x1 - b.x0) + (b.z1 - b.z0); }
+float bridgeLength(const Bridge& b) { return std::hypot(b.x1 - b.x0, b.z1 - b.z0); }
 
 bool isBridgeVehicle(const PathVehicle& v) { return v.routeSegment >= 0; }
 
