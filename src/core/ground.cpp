@@ -1,21 +1,15 @@
 #include "core/ground.h"
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 
 #include "core/geography.h"
 #include "core/terrain.h"
+#include "gameplay/sequence_paths.h"
 
 namespace dv {
 
 namespace {
-
-// Where the airliners park: the city airport, then the island airstrip. The
-// boarding stairs stand 15 m toward -z of that point, on the aircraft's east side.
-constexpr std::array<Vec2, 2> airlinerStands{{{-310, -1687}, {837, 1711}}};
-// Door sill of the airliner, the top of its stairs (m).
-constexpr float airlinerDoorHeight = 3.4f;
 
 // Three paved pads on Sentinel Island stand a little above the strips that the
 // relief flattens under them.
@@ -43,9 +37,10 @@ bool flatBlockKind(BlockKind kind) { return kind == BlockKind::City || kind == B
 
 float boardingStairHeight(Vec3 p) {
     if (p.y > 5.6f) return noHeight;
-    for (Vec2 a : airlinerStands) {
+    // The stairs stand 15 m toward -z of where the airliner parks, on its east side.
+    for (Vec3 a : airports) {
         float east = p.x - a.x;
-        if (std::fabs(p.z - (a.y - 15.0f)) > 1.02f || east < 2.8f || east > 10.65f) continue;
+        if (std::fabs(p.z - (a.z - 15.0f)) > 1.02f || east < 2.8f || east > 10.65f) continue;
         float h = airlinerDoorHeight * (1.0f - smoothstep(0.0f, 1.0f, (east - 3.05f) / 7.6f));
         if (p.y >= h - 0.49f) return h;
     }

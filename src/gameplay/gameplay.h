@@ -27,6 +27,11 @@ bool atBackAlleyShop(const Game& game);
 // Fills the car's or the piloted aircraft's fuel at a station, for money.
 void payAndRefuel(Game& game);
 void updateCareer(Career& career, Game& game, float dt, bool confirm);
+// Keeps the route from the player to the destination: over the island's or
+// the mainland's roads when both ends lie on them, else a straight line.
+// Rebuilt at once when the destination, the mode or the arrival changes, and
+// after the player has moved 3 m (straight line) or 9 m (roads), at most every
+// 0.35 s.
 void updateGpsRoute(Game& game, float dt);
 // The world markers of the career: mission beacons, checkpoints, shells and
 // loot spots; nothing while the career is off.

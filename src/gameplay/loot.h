@@ -27,4 +27,16 @@ inline constexpr std::array<LootSpot, lootSpotCount> lootSpots{{
     {{82, 0, 1801}, 2400, CargoContraband, 48, 1.32f},
 }};
 
+// The operation's pack holds loot of at most this weight.
+constexpr int32_t packCapacity = 100;
+// The most the career holds of each cargo kind, dollars.
+constexpr int32_t maxCargo = 999999;
+
+// The weight and the value of what the pack holds.
+int32_t packWeight(const Career& career);
+int32_t packLootValue(const Career& career);
+// During the operation a cache is there to take from stage 1 on until it is in
+// the pack (also one taken before); outside it, until taken once for good.
+bool lootSpotAvailable(const Career& career, int32_t spot);
+
 }

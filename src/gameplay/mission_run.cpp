@@ -27,7 +27,6 @@ constexpr int32_t shellReward = 100;
 constexpr int32_t allShellsBonus = 5000;
 constexpr int32_t allMissionsBonus = 10000;
 constexpr int32_t quietOperationBonus = 1200;
-constexpr int32_t maxCargo = 999999;
 // Standing on a start marker this long, no faster than the walking limit, starts the mission.
 constexpr float startHoldSeconds = 0.8f;
 constexpr float startMaxSpeed = 3.5f; // m/s
@@ -69,11 +68,6 @@ void clearDialogue(Career& c) { c.dialogue = DialogueState{}; }
 
 void showDialogue(Career& c, const std::vector<DialogueLine>& lines, bool holdsClock) {
     c.dialogue = DialogueState{&lines, 0, 0, uint8_t(holdsClock ? 1 : 0)};
-}
-
-void recomputeCarriedLoot(const Career& c, Game& game) {
-    const bool carrying = std::any_of(c.cargo.begin(), c.cargo.end(), [](int32_t v) { return v > 0; });
-    game.sequence.carryingCargo = carrying ? 1 : 0;
 }
 
 // What every way out of a mission clears.
@@ -360,6 +354,11 @@ int32_t sellPack(Career& c) {
     return secured;
 }
 
+}
+
+void recomputeCarriedLoot(const Career& c, Game& game) {
+    const bool carrying = std::any_of(c.cargo.begin(), c.cargo.end(), [](int32_t v) { return v > 0; });
+    game.sequence.carryingCargo = carrying ? 1 : 0;
 }
 
 bool missionUnlocked(const Career& career, int mission) { return unlockedIn(career, missionTable(), mission); }

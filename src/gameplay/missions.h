@@ -6,6 +6,7 @@
 
 #include "core/math.h"
 #include "gameplay/career.h"
+#include "gameplay/gps.h"
 
 namespace dv {
 
@@ -80,8 +81,13 @@ void completeMission(Career& career, Game& game);
 // Ends the running mission with a result code; nothing when none runs.
 void abortMission(Career& career, Game& game, CareerResult code);
 
+// The loot-carried flag of the scripted sequence: any cargo kind above 0.
+void recomputeCarriedLoot(const Career& career, Game& game);
+
 // The operation's stage machine, once per tick while it runs.
 void updateOperationMission(Career& career, Game& game, float dt);
+// Where the operation's current stage leads; invalid unless it runs.
+TargetPoint operationTarget(const Career& career, const Game& game);
 // Taking a loot cache on the island, started by a confirm press.
 void updateLootPickup(Career& career, Game& game, float dt, bool confirm);
 

@@ -25,7 +25,6 @@ constexpr size_t cityNodeReserve = size_t(gridSize * gridSize + 32);
 constexpr float minEdgeLength = 0.01f;
 // A street runs along a cell border; its sides lie this far across it (m).
 constexpr float streetSide = 8;
-constexpr float citySnap = 150;
 
 // The grid crossings that each bridge or causeway joins, one row per bridge.
 struct BridgeCorners {

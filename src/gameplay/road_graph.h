@@ -45,6 +45,10 @@ RoadGraph buildRoadGraph(bool island);
 const RoadGraph& cityRoadGraph();
 const RoadGraph& islandRoadGraph();
 
+// How far a route's ends may lie from the nearest road of each graph (m).
+constexpr float citySnap = 150;
+constexpr float islandSnap = 75;
+
 // The earliest edge wins a tie.
 EdgeProjection nearestEdgePoint(const RoadGraph& graph, Vec2 p);
 // Appends a point, dropping a repeat and the middle point of a straight run.

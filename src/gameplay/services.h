@@ -20,13 +20,6 @@ struct Place {
     float z;
 };
 
-// The two lookouts of Sentinel Island, where the world build puts up roofed
-// shelters.
-constexpr std::array<Place, 2> lookoutPlaces{{
-    {"CABO DOS PINHEIROS", "PINE CAPE", 577, 1850},
-    {"MIRANTE SUL", "SOUTH LOOKOUT", 122, 1955},
-}};
-
 struct ShopMenuState {
     int32_t open = 0;      // 0 none, 1 armory, 2 supply shop
     int32_t selection = 0;

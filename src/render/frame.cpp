@@ -99,7 +99,7 @@ void shadowPass(Renderer& r, const SceneSource& source, const CameraView& camera
         gl.UseProgram(GLuint(depth.program));
         setMatrix(depth, depth.light, lightVP[i]);
         stats.shadowInstances += drawInstanceBatches(r);
-        drawWorldChunks(r, planes, camera.eye, true);
+        drawWorldChunks(r, planes, camera.eye, true, nullptr, source.parallel);
     }
     gl.Disable(GL_POLYGON_OFFSET_FILL);
 }
@@ -335,9 +335,9 @@ RenderStats renderSceneFrom(Renderer& r, SceneSource& source, const CameraView& 
     clock.mark("main");
     r.chunksDrawn = 0;
     FrustumPlanes planes = extractFrustumPlanes(viewProjection);
-    drawWorldChunks(r, planes, camera.eye, false, &programs);
+    drawWorldChunks(r, planes, camera.eye, false, &programs, source.parallel);
     clock.mark("terrain");
-    if (source.game) drawWater(r, planes, viewProjection, *source.game, camera.eye, frame, sun, &clock);
+    if (source.game) drawWater(r, planes, viewProjection, *source.game, camera.eye, frame, sun, source.parallel, &clock);
     clock.mark("water");
     skyPass(r, camera, frame, viewProjection, sun);
     clock.mark("sky");

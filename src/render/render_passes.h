@@ -18,6 +18,9 @@ struct SceneSource {
     Transform carTransform;    // The player's vehicle: its headlight
     Transform playerTransform; // Who the camera follows: the look-ahead of near detail
     const Game* game = nullptr;
+    // Shares the one-time building of the terrain and water meshes between
+    // threads (the Game's job system); empty: the frame's own thread alone.
+    ParallelRunner parallel;
 };
 
 using FrustumPlanes = std::array<Vec4, 6>;
@@ -77,9 +80,9 @@ void drawFxVertices(Renderer& r, const Mat4& viewProjection, bool depthTest, GLe
 // The main pass gives the scene programs (terrain and roads each with their
 // kind's); the shadow pass draws with the program in use.
 void drawWorldChunks(Renderer& r, const FrustumPlanes& planes, Vec3 eye, bool shadowPass,
-                     const ScenePrograms* programs = nullptr);
+                     const ScenePrograms* programs = nullptr, const ParallelRunner& parallel = {});
 void drawWater(Renderer& r, const FrustumPlanes& planes, const Mat4& viewProjection, const Game& game, Vec3 eye,
-               const FrameInfo& frame, Vec3 sun, PassClock* clock = nullptr);
+               const FrameInfo& frame, Vec3 sun, const ParallelRunner& parallel = {}, PassClock* clock = nullptr);
 void updateImpactParticles(Renderer& r, const Game& game, const FrameInfo& frame, const CameraView& camera,
                            const Mat4& viewProjection);
 void drawSplashes(Renderer& r, const Game& game, const CameraView& camera, const FrameInfo& frame,

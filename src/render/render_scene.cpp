@@ -11,6 +11,10 @@ RenderStats renderScene(Renderer& r, Game& game, const CameraView& camera, const
     SceneSource source;
     source.world = &game.world;
     source.game = &game;
+    if (game.jobs)
+        source.parallel = [&game](int count, const std::function<void(int)>& body) {
+            game.jobs->parallelFor(count, body);
+        };
     auto start = std::chrono::steady_clock::now();
     source.dynamicInstances = buildDynamicInstances(game, frame.alpha, camera.firstPerson != 0);
     double buildMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();

@@ -71,38 +71,60 @@ void closeRoadChunk(ChunkMesh& mesh, uint32_t firstVertex, uint32_t firstIndex) 
     mesh.chunks.push_back(chunk);
 }
 
-void addTerrainGroups(ChunkMesh& mesh) {
+// One group of 4 x 4 cells as a chunk of its own mesh (indices from 0).
+ChunkMesh terrainGroup(int gi, int gj) {
+    ChunkMesh group;
     std::vector<std::array<int, 2>> cells;
-    for (int gj = 0; gj < landGridSize; gj += terrainGroupCells) {
-        for (int gi = 0; gi < landGridSize; gi += terrainGroupCells) {
-            cells.clear();
-            for (int j = gj; j < std::min(gj + terrainGroupCells, landGridSize); ++j)
-                for (int i = gi; i < std::min(gi + terrainGroupCells, landGridSize); ++i) {
-                    BlockKind kind = blockKindOfCell(i, j);
-                    if (kind == BlockKind::Hills || kind == BlockKind::Wild) cells.push_back({i, j});
-                }
-            if (cells.empty()) continue;
-            WorldChunk chunk;
-            chunk.nearFirst = uint32_t(mesh.indices.size());
-            for (auto [i, j] : cells) addTerrainCell(mesh, i, j, nearStep, blockKindOfCell(i, j) == BlockKind::Hills);
-            chunk.nearCount = uint32_t(mesh.indices.size()) - chunk.nearFirst;
-            chunk.farFirst = uint32_t(mesh.indices.size());
-            size_t farVertices = mesh.vertices.size();
-            for (auto [i, j] : cells) addTerrainCell(mesh, i, j, farStep, blockKindOfCell(i, j) == BlockKind::Hills);
-            chunk.farCount = uint32_t(mesh.indices.size()) - chunk.farFirst;
-            float lowest = 1e30f, highest = -1e30f;
-            for (size_t v = farVertices; v < mesh.vertices.size(); ++v) {
-                lowest = std::min(lowest, mesh.vertices[v].position.y);
-                highest = std::max(highest, mesh.vertices[v].position.y);
-            }
-            chunk.min[0] = cellX0(gi);
-            chunk.max[0] = cellX0(gi) + groupSpan;
-            chunk.min[2] = cellX0(gj);
-            chunk.max[2] = cellX0(gj) + groupSpan;
-            chunk.min[1] = lowest - 2.0f;
-            chunk.max[1] = highest + 2.0f;
-            mesh.chunks.push_back(chunk);
+    for (int j = gj; j < std::min(gj + terrainGroupCells, landGridSize); ++j)
+        for (int i = gi; i < std::min(gi + terrainGroupCells, landGridSize); ++i) {
+            BlockKind kind = blockKindOfCell(i, j);
+            if (kind == BlockKind::Hills || kind == BlockKind::Wild) cells.push_back({i, j});
         }
+    if (cells.empty()) return group;
+    WorldChunk chunk;
+    chunk.nearFirst = 0;
+    for (auto [i, j] : cells) addTerrainCell(group, i, j, nearStep, blockKindOfCell(i, j) == BlockKind::Hills);
+    chunk.nearCount = uint32_t(group.indices.size());
+    chunk.farFirst = chunk.nearCount;
+    size_t farVertices = group.vertices.size();
+    for (auto [i, j] : cells) addTerrainCell(group, i, j, farStep, blockKindOfCell(i, j) == BlockKind::Hills);
+    chunk.farCount = uint32_t(group.indices.size()) - chunk.farFirst;
+    float lowest = 1e30f, highest = -1e30f;
+    for (size_t v = farVertices; v < group.vertices.size(); ++v) {
+        lowest = std::min(lowest, group.vertices[v].position.y);
+        highest = std::max(highest, group.vertices[v].position.y);
+    }
+    chunk.min[0] = cellX0(gi);
+    chunk.max[0] = cellX0(gi) + groupSpan;
+    chunk.min[2] = cellX0(gj);
+    chunk.max[2] = cellX0(gj) + groupSpan;
+    chunk.min[1] = lowest - 2.0f;
+    chunk.max[1] = highest + 2.0f;
+    group.chunks.push_back(chunk);
+    return group;
+}
+
+// The groups are built apart, perhaps on several threads, and joined in
+// their order: rows of groups outer, columns inner.
+void addTerrainGroups(ChunkMesh& mesh, const ParallelRunner& parallel) {
+    const int across = (landGridSize + terrainGroupCells - 1) / terrainGroupCells;
+    std::vector<ChunkMesh> groups(size_t(across) * size_t(across));
+    auto build = [&](int g) {
+        groups[size_t(g)] = terrainGroup((g % across) * terrainGroupCells, (g / across) * terrainGroupCells);
+    };
+    if (parallel)
+        parallel(int(groups.size()), build);
+    else
+        for (int g = 0; g < int(groups.size()); ++g) build(g);
+    for (const ChunkMesh& group : groups) {
+        if (group.chunks.empty()) continue;
+        uint32_t vertexBase = uint32_t(mesh.vertices.size()), indexBase = uint32_t(mesh.indices.size());
+        mesh.vertices.insert(mesh.vertices.end(), group.vertices.begin(), group.vertices.end());
+        for (uint32_t index : group.indices) mesh.indices.push_back(vertexBase + index);
+        WorldChunk chunk = group.chunks.front();
+        chunk.nearFirst += indexBase;
+        chunk.farFirst += indexBase;
+        mesh.chunks.push_back(chunk);
     }
 }
 
@@ -260,9 +282,9 @@ Vec3 terrainColour(float x, float z, float h, bool hills) {
     return colour;
 }
 
-ChunkMesh buildChunkMesh() {
+ChunkMesh buildChunkMesh(const ParallelRunner& parallel) {
     ChunkMesh mesh;
-    addTerrainGroups(mesh);
+    addTerrainGroups(mesh, parallel);
     addEvergladesRoad(mesh);
     addSentinelLoop(mesh);
     addIslandTrack(mesh);

@@ -7,6 +7,7 @@
 
 #include "core/math.h"
 #include "render/mesh_vertex.h"
+#include "render/water_meshes.h"
 
 namespace dv {
 
@@ -37,13 +38,14 @@ constexpr float sentinelChunkLength = 96.0f;    // m
 // Appends the grid of one 72 m cell of the land map with the given step (m).
 void addTerrainCell(ChunkMesh& mesh, int column, int row, float step, bool hills);
 Vec3 terrainColour(float x, float z, float height, bool hills);
-// Every terrain and road chunk of the island, in drawing order.
-ChunkMesh buildChunkMesh();
+// Every terrain and road chunk of the island, in drawing order; the terrain
+// groups are built with the runner (see water_meshes.h).
+ChunkMesh buildChunkMesh(const ParallelRunner& parallel = {});
 
 class Renderer;
 // Builds and uploads the chunks; sets chunksBuilt first, so it runs once
 // even when it produces nothing.
-void buildWorldChunks(Renderer& r);
+void buildWorldChunks(Renderer& r, const ParallelRunner& parallel = {});
 
 // The index range a chunk is drawn with: the far level beyond the near
 // distance, the near level always in a shadow pass. Count 0 draws nothing.

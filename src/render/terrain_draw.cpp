@@ -5,9 +5,9 @@
 
 namespace dv {
 
-void buildWorldChunks(Renderer& r) {
+void buildWorldChunks(Renderer& r, const ParallelRunner& parallel) {
     r.chunksBuilt = true;
-    ChunkMesh mesh = buildChunkMesh();
+    ChunkMesh mesh = buildChunkMesh(parallel);
     r.worldChunks = std::move(mesh.chunks);
     if (mesh.vertices.empty()) return;
     gl.CreateVertexArrays(1, &r.chunkVertexArray);
@@ -33,8 +33,8 @@ void buildWorldChunks(Renderer& r) {
 }
 
 void drawWorldChunks(Renderer& r, const FrustumPlanes& planes, Vec3 eye, bool shadowPass,
-                     const ScenePrograms* programs) {
-    if (!r.chunksBuilt) buildWorldChunks(r);
+                     const ScenePrograms* programs, const ParallelRunner& parallel) {
+    if (!r.chunksBuilt) buildWorldChunks(r, parallel);
     if (r.chunkVertexArray == 0) return;
     gl.BindVertexArray(r.chunkVertexArray);
     const ShaderProgram* current = nullptr;

@@ -27,7 +27,7 @@ const ShaderProgram& layerProgram(Renderer& r, int layer) {
 }
 
 // Draws one layer of every visible strip, kind by kind with its waves.
-void setWaveUniforms(Renderer& r, const FrustumPlanes& planes, int layer) {
+void setWaveUniforms(Renderer& r, const FrustumPlanes& planes, Vec3 eye, int layer) {
     const ShaderProgram& water = layerProgram(r, layer);
     GLuint program = GLuint(water.program);
     gl.UseProgram(program);
@@ -39,8 +39,9 @@ void setWaveUniforms(Renderer& r, const FrustumPlanes& planes, int layer) {
         gl.ProgramUniform1i(program, water.basin, int(kind));
         for (const WaterStrip& strip : r.waterStrips) {
             if (strip.kind != int(kind) || strip.layer != layer || !stripVisible(strip, planes)) continue;
-            gl.DrawElements(GL_TRIANGLES, GLsizei(strip.indexCount), GL_UNSIGNED_INT,
-                            reinterpret_cast<const void*>(size_t(strip.firstIndex) * sizeof(uint32_t)));
+            WaterRange range = waterStripRange(strip, eye, r.profile.detailScale);
+            gl.DrawElements(GL_TRIANGLES, GLsizei(range.count), GL_UNSIGNED_INT,
+                            reinterpret_cast<const void*>(size_t(range.first) * sizeof(uint32_t)));
         }
     }
 }
@@ -82,8 +83,8 @@ void collectBoatWake(Renderer& r, const Transform& pose, const Vehicle& vehicle,
     r.wakes[size_t(r.wakeCount++)] = {p.x, p.z, speed, lerpAngle(pose.previousHeading, pose.heading, alpha)};
 }
 
-void buildWaterMeshes(Renderer& r) {
-    WaterMesh mesh = buildWaterMesh();
+void buildWaterMeshes(Renderer& r, const ParallelRunner& parallel) {
+    WaterMesh mesh = buildWaterMesh(parallel);
     r.waterStrips = std::move(mesh.strips);
     gl.CreateVertexArrays(1, &r.waterVertexArray);
     r.waterVertexBuffer = immutableBuffer(GLsizeiptr(mesh.points.size() * sizeof(Vec3)), mesh.points.data());
@@ -96,8 +97,8 @@ void buildWaterMeshes(Renderer& r) {
 }
 
 void drawWater(Renderer& r, const FrustumPlanes& planes, const Mat4& viewProjection, const Game& game, Vec3 eye,
-               const FrameInfo& frame, Vec3 sun, PassClock* clock) {
-    if (r.waterVertexArray == 0) buildWaterMeshes(r);
+               const FrameInfo& frame, Vec3 sun, const ParallelRunner& parallel, PassClock* clock) {
+    if (r.waterVertexArray == 0) buildWaterMeshes(r, parallel);
     bool anyVisible = false;
     for (const WaterStrip& strip : r.waterStrips) anyVisible = anyVisible || stripVisible(strip, planes);
     if (!anyVisible) return;
@@ -124,10 +125,10 @@ void drawWater(Renderer& r, const FrustumPlanes& planes, const Mat4& viewProject
     }
     gl.BindTextureUnit(4, r.surfaceArray);
 
-    setWaveUniforms(r, planes, 0);
+    setWaveUniforms(r, planes, eye, 0);
     if (clock) clock->mark("bed");
     copySceneBehindWater(r);
-    setWaveUniforms(r, planes, 1);
+    setWaveUniforms(r, planes, eye, 1);
     if (clock) clock->mark("surface");
 }
 

@@ -147,7 +147,8 @@ void side(const BoxCar& car, float s, float opening) {
     Mat4 md = translate(car.in.body, door.position - Vec3{0.0f, 0.0f, half});
     md = translate(rotate(md, s * opening * doorSwing, yAxis), {0.0f, 0.0f, half}) * toMat4(door.orientation);
     emitPart(car.in.list, md, {}, door.size, car.paint * 0.92f, 3, 1);
-    if (v.isPolice || v.type == 7) {
+    // A burnt-out door has lost its stripe with its paint.
+    if (car.intact && (v.isPolice || v.type == 7)) {
         Vec3 stripe = v.isPolice ? Vec3{0.68f, 0.71f, 0.73f} : dark;
         emitPart(car.in.list, md, {0.06f * s, 0.02f, 0.0f}, {0.015f, 0.082f, 1.02f}, stripe, 3, 1);
     }

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "core/geography.h"
+#include "gameplay/garages.h"
 #include "world/city_block_sites.h"
 #include "world/trees.h"
 
@@ -45,12 +46,15 @@ constexpr CellCoord landmarkTowers[] = {{34, 27}, {37, 29}, {29, 28}, {53, 25}, 
 constexpr CellCoord fullyReserved[] = {{47, 9}, {34, 32}};
 // Cells whose plots alone are left to hand-made sites.
 constexpr CellCoord plotReserved[] = {{33, 32}, {33, 29}, {29, 32}, {52, 24}};
-// Respray garages outside the Amber Port style (the garage table's origins).
-constexpr CellCoord garageCells[] = {{28, 30}, {53, 22}, {12, 50}};
+// The city cell whose corner is a garage's place.
+constexpr CellCoord garageCell(const Place& p) { return {int((p.x + 2232) / 72), int((p.z + 2232) / 72)}; }
+constexpr CellCoord garageCells[] = {garageCell(garagePlaces[0]), garageCell(garagePlaces[1]),
+                                     garageCell(garagePlaces[2])};
+static_assert(garageCells[0] == CellCoord{28, 30} && garageCells[2] == CellCoord{12, 50});
 
 constexpr CellCoord amberTowerCell{14, 53};
 constexpr CellCoord amberClinicCell{17, 49};
-constexpr CellCoord amberGarageCell{12, 50};
+constexpr CellCoord amberGarageCell = garageCells[2];
 
 template <size_t N>
 bool listed(const CellCoord (&cells)[N], CellCoord c) {

@@ -4,7 +4,7 @@
 #include <array>
 
 #include "core/terrain.h"
-#include "gameplay/services.h"
+#include "gameplay/gps.h"
 #include "people/sentinel.h"
 #include "world/sentinel.h"
 #include "world/site_boxes.h"

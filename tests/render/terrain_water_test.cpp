@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <set>
+#include <thread>
+#include <vector>
 
 #include "core/geography.h"
 #include "core/roads.h"
@@ -28,6 +31,22 @@ int naturalGroups() {
             groups += any ? 1 : 0;
         }
     return groups;
+}
+
+// Shares the indices between three threads, interleaved, so that a build
+// which leans on the order of the calls shows it.
+void threeThreads(int count, const std::function<void(int)>& body) {
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 3; ++t)
+        threads.emplace_back([&, t] {
+            for (int i = t; i < count; i += 3) body(i);
+        });
+    for (std::thread& thread : threads) thread.join();
+}
+
+template <typename T>
+bool sameBytes(const std::vector<T>& a, const std::vector<T>& b) {
+    return a.size() == b.size() && (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(T)) == 0);
 }
 
 }
@@ -154,4 +173,76 @@ TEST(WaterMeshes, StripsByKindAndGrid) {
         }
     EXPECT_EQ(inland, pools);
     EXPECT_GT(dryWild + pools, 0);
+}
+
+TEST(WaterMeshes, FarGridsAndThreadedBuild) {
+    // A 9 x 6 grid keeps every third point far off, a 4 x 3 one draws its whole grid there.
+    WaterMesh mesh;
+    addWaterStrip(mesh, {0.0f, 0.0f}, {9.0f, 6.0f}, 1.0f, 0, 0);
+    addWaterStrip(mesh, {0.0f, 0.0f}, {10.0f, 7.0f}, 3.2f, 0, 1);
+    ASSERT_EQ(mesh.strips.size(), 2u);
+    const WaterStrip& coarse = mesh.strips[0];
+    EXPECT_EQ(coarse.indexCount, 9u * 6u * 6u);
+    EXPECT_EQ(coarse.farIndexCount, 3u * 2u * 6u);
+    EXPECT_LE(coarse.farFirstIndex + coarse.farIndexCount, mesh.indices.size());
+    // The far grid spans the whole strip: its corners are the strip's corners.
+    float lowX = 1e9f, highX = -1e9f, lowZ = 1e9f, highZ = -1e9f;
+    for (uint32_t i = 0; i < coarse.farIndexCount; ++i) {
+        Vec3 p = mesh.points[mesh.indices[coarse.farFirstIndex + i]];
+        lowX = std::min(lowX, p.x), highX = std::max(highX, p.x), lowZ = std::min(lowZ, p.z), highZ = std::max(highZ, p.z);
+    }
+    EXPECT_EQ(lowX, 0.0f);
+    EXPECT_EQ(highX, 9.0f);
+    EXPECT_EQ(lowZ, 0.0f);
+    EXPECT_EQ(highZ, 6.0f);
+    const WaterStrip& whole = mesh.strips[1];
+    EXPECT_EQ(whole.farFirstIndex, whole.firstIndex);
+    EXPECT_EQ(whole.farIndexCount, whole.indexCount);
+
+    struct Case {
+        Vec3 eye;
+        float detail;
+        bool far;
+    };
+    const float reach = waterFarDistance;
+    const Case cases[] = {
+        {{4.0f, 0.0f, 3.0f}, 1.0f, false},                 // Over the strip
+        {{9.0f + reach - 1.0f, 0.0f, 3.0f}, 1.0f, false},  // Just within reach
+        {{9.0f + reach + 1.0f, 0.0f, 3.0f}, 1.0f, true},   // Just beyond
+        {{9.0f + reach + 1.0f, 0.0f, 3.0f}, 1.3f, false},  // A larger detail scale reaches further
+        {{4.0f, reach + 1.0f, 3.0f}, 1.0f, true},          // High above counts too
+    };
+    for (const Case& k : cases) {
+        WaterRange range = waterStripRange(coarse, k.eye, k.detail);
+        EXPECT_EQ(range.first, k.far ? coarse.farFirstIndex : coarse.firstIndex) << k.eye.x << " " << k.eye.y;
+        EXPECT_EQ(range.count, k.far ? coarse.farIndexCount : coarse.indexCount) << k.eye.x << " " << k.eye.y;
+    }
+
+    // Built on several threads, the island's water and ground come out as built on one.
+    WaterMesh serial = buildWaterMesh(), threaded = buildWaterMesh(threeThreads);
+    EXPECT_TRUE(sameBytes(serial.points, threaded.points));
+    EXPECT_TRUE(sameBytes(serial.indices, threaded.indices));
+    EXPECT_TRUE(sameBytes(serial.strips, threaded.strips));
+    ChunkMesh serialGround = buildChunkMesh(), threadedGround = buildChunkMesh(threeThreads);
+    EXPECT_TRUE(sameBytes(serialGround.vertices, threadedGround.vertices));
+    EXPECT_TRUE(sameBytes(serialGround.indices, threadedGround.indices));
+    ASSERT_EQ(serialGround.chunks.size(), threadedGround.chunks.size());
+    for (size_t i = 0; i < serialGround.chunks.size(); ++i) {
+        const WorldChunk &a = serialGround.chunks[i], &b = threadedGround.chunks[i];
+        EXPECT_TRUE(a.nearFirst == b.nearFirst && a.nearCount == b.nearCount && a.farFirst == b.farFirst &&
+                    a.farCount == b.farCount && a.road == b.road && std::memcmp(a.min, b.min, sizeof a.min) == 0 &&
+                    std::memcmp(a.max, b.max, sizeof a.max) == 0)
+            << "chunk " << i;
+    }
+
+    // A bed and surface of one grid share it; every range lies in the mesh.
+    int shared = 0;
+    for (const WaterStrip& s : serial.strips) {
+        EXPECT_LE(s.farFirstIndex + s.farIndexCount, serial.indices.size());
+        EXPECT_LE(s.farIndexCount, s.indexCount);
+        if (s.layer != 1) continue;
+        for (const WaterStrip& bed : serial.strips)
+            shared += bed.layer == 0 && bed.firstIndex == s.firstIndex && bed.min[0] == s.min[0] && bed.min[2] == s.min[2];
+    }
+    EXPECT_GT(shared, 0);
 }

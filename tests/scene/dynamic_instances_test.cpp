@@ -99,13 +99,23 @@ TEST_F(DynamicInstances, MovingThingsAreBlendedBetweenTheLastTwoTicks) {
     car.transform.position = {0.0f, 0.0f, 20.0f};
     car.transform.previousHeading = 0.0f;
     car.transform.heading = 0.4f;
+    // A far pedestrian walking away from the player, turning as it goes.
+    Pedestrian& walker = game->pedestrians.slots[7];
+    walker.active = 1;
+    walker.previousPosition = {80.0f, 0.0f, 0.0f};
+    walker.position = {80.0f, 0.0f, 10.0f};
+    walker.previousHeading = 1.0f;
+    walker.heading = 1.6f;
     InstanceList blended, settled;
     InstanceGroups g = build(0.5f, &blended);
     place(car.transform, {0.0f, 0.0f, 15.0f}, 0.2f);
+    walker.previousPosition = walker.position = {80.0f, 0.0f, 5.0f};
+    walker.previousHeading = walker.heading = 1.3f;
     build(1.0f, &settled);
     ASSERT_EQ(blended.size(), settled.size());
-    for (uint32_t i = g.first(InstanceGroup::Traffic); i < g.end[size_t(InstanceGroup::Traffic)]; ++i)
-        expectNear(blended[i].model, settled[i].model, 1e-4f);
+    ASSERT_EQ(g.size(InstanceGroup::Pedestrians), 2u);
+    for (InstanceGroup group : {InstanceGroup::Traffic, InstanceGroup::Pedestrians})
+        for (uint32_t i = g.first(group); i < g.end[size_t(group)]; ++i) expectNear(blended[i].model, settled[i].model, 1e-4f);
 }
 
 TEST_F(DynamicInstances, AJunctionGetsFourSignalsInAFixedOrder) {

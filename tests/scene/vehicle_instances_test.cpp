@@ -24,6 +24,7 @@ Vehicle ofType(int type, bool police = false) {
 }
 
 Vec3 colour(const Instance& i) { return {i.tint.x, i.tint.y, i.tint.z}; }
+Vec3 centre(const Instance& i) { return {i.model[12], i.model[13], i.model[14]}; }
 Vec3 columnOf(const Instance& i, int c) { return {i.model[4 * c], i.model[4 * c + 1], i.model[4 * c + 2]}; }
 bool sameColour(const Instance& i, Vec3 c) { return distance(colour(i), c) < 1e-4f; }
 // The full edge length of a box along its own x axis.
@@ -164,6 +165,66 @@ TEST_F(VehicleInstances, BurntOutBoxCarLosesItsGlassLampsAndTrim) {
     // The front body panel and the stub of the lost wheel take the trim colour.
     EXPECT_TRUE(sameColour(burnt[1], trim));
     EXPECT_EQ(countIf(burnt, [&](const Instance& i) { return sameColour(i, trim) && i.meshSlot == 4; }), 1);
+    // The police car's and the taxi's door stripes burn off with the paint.
+    auto stripe = [](const Instance& i) { return std::abs(length(columnOf(i, 2)) - 1.02f) < 1e-4f; };
+    for (Vehicle v : {ofType(7), ofType(1, true)}) {
+        EXPECT_EQ(countIf(draw(v, true, 5), stripe), 2) << v.type;
+        v.destroyed = 1;
+        EXPECT_EQ(countIf(draw(v, true, 5), stripe), 0) << v.type;
+    }
+}
+
+TEST_F(VehicleInstances, ABrokenWindscreen) {
+    struct Case {
+        const char* name;
+        int type;
+        bool pack;
+        int change, remnants; // instances added by the break, glass remnants left
+    };
+    // Left out of the boat, the bus and the pack car; the box car keeps its
+    // frame and two remnants; the truck loses its pane and centre strip.
+    const Case cases[] = {
+        {"boat", speedboatType, true, -1, 0}, {"bus", 16, true, -1, 0},   {"pack car", 1, true, -1, 0},
+        {"box car", 1, false, 4, 2},          {"box truck", 13, true, -2, 0},
+    };
+    for (const Case& c : cases) {
+        game->usePackModels = c.pack;
+        Vehicle v = ofType(c.type);
+        size_t whole = draw(v, true, 5).size();
+        v.windscreenBroken = 1;
+        InstanceList broken = draw(v, true, 5);
+        EXPECT_EQ(int(broken.size()) - int(whole), c.change) << c.name;
+        EXPECT_EQ(countIf(broken, [](const Instance& i) { return i.tint.w == 12.0f; }), c.remnants) << c.name;
+    }
+}
+
+// The cockpit hangs on the same leaning, shaking body as the first-person
+// eye, so the steering wheel stays centred ahead of the driver whatever the
+// body does.
+TEST_F(VehicleInstances, TheCockpitLeansWithTheBodyAheadOfTheEye) {
+    player().inVehicle = 1;
+    Vehicle car = ofType(5);
+    car.bodyPitch = 0.3f;
+    car.bodyRoll = -0.4f;
+    car.shake = 1.2f;
+    car.shakePhase = 0.9f;
+    car.roll = car.prevRoll = 0.8f;
+    car.terrainPitch = 0.2f;
+    car.rideHeight = car.prevRideHeight = 0.2f;
+    InstanceList list = draw(car, true, 0, nullptr, true);
+    ASSERT_EQ(list.size(), 15u);
+    Transform at;
+    Mat4 body = vehicleMatrix(at, car);
+    Vec3 eye = transformPoint(body, driverSeatOffset(car));
+    Vec3 forward = -normalize(Vec3{body[8], body[9], body[10]});
+    Vec3 rim{};
+    for (size_t k = 0; k < list.size(); ++k) {
+        Vec3 d = centre(list[k]) - eye;
+        EXPECT_LT(length(d), 1.0f) << k;
+        EXPECT_GT(dot(d, forward), 0.4f) << k;
+        if (k >= 3) rim = rim + centre(list[k]) / 12.0f;
+    }
+    expectNear(rim, transformPoint(body, driverSeatOffset(car) + Vec3{0.0f, -0.3f, -0.49f}), 1e-4f);
 }
 
 TEST_F(VehicleInstances, BoxCarWheelsByType) {
