@@ -126,6 +126,18 @@ Mat4 scale(const Mat4& m, Vec3 s);
 Mat4 rotate(const Mat4& m, float angle, Vec3 axis);
 Mat4 lookAt(Vec3 eye, Vec3 centre, Vec3 up);
 Mat4 inverse(const Mat4& m);
+constexpr Vec3 column(const Mat3& m, int c) { return {m[3 * c], m[3 * c + 1], m[3 * c + 2]}; }
+// The plain product of column-major 3x3 matrices (the right one applied first).
+constexpr Mat3 operator*(const Mat3& a, const Mat3& b) {
+    Mat3 r;
+    for (int c = 0; c < 3; ++c)
+        for (int row = 0; row < 3; ++row)
+            r[3 * c + row] = a[row] * b[3 * c] + a[3 + row] * b[3 * c + 1] + a[6 + row] * b[3 * c + 2];
+    return r;
+}
+constexpr Vec3 operator*(const Mat3& m, Vec3 v) { return column(m, 0) * v.x + column(m, 1) * v.y + column(m, 2) * v.z; }
+// The transpose times v: v in the frame whose axes are m's columns.
+constexpr Vec3 transposeTimes(const Mat3& m, Vec3 v) { return {dot(column(m, 0), v), dot(column(m, 1), v), dot(column(m, 2), v)}; }
 
 // Quaternions.
 Quat operator*(Quat p, Quat q);

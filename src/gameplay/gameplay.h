@@ -24,6 +24,9 @@ void tickResprayGarage(Game& game, const ControlInput& input, float dt);
 // In career mode, the player on foot and free within 2.6 m of the back-alley
 // shop.
 bool atBackAlleyShop(const Game& game);
+// The hangar of the military island lets the player at its jets: always
+// outside career mode; in it, once the island operation has got that far.
+bool hangarAccessAllowed(const Game& game);
 // Fills the car's or the piloted aircraft's fuel at a station, for money.
 void payAndRefuel(Game& game);
 void updateCareer(Career& career, Game& game, float dt, bool confirm);

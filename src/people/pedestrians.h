@@ -203,10 +203,12 @@ struct VehicleSweep {
 // A pedestrian struck by a sweep.
 struct PedestrianHit {
     int32_t pedestrian = 0;
-    Vec3 point;
-    Vec3 normal;
-    float impactSpeed = 0; // m/s
-    float fraction = 0;    // 0..1 of the move at the touch
+    Vec3 point;            // on the pedestrian's side, at bumper height
+    Vec3 normal;           // unit, from the vehicle toward the pedestrian; horizontal for road vehicles
+    float impactSpeed = 0; // m/s along the normal, the vehicle's turning included
+    float fraction = 1;    // 0..1 of the move at the touch
+    Vec3 position;         // the pedestrian's feet at the touch
+    float heading = 0;     // the pedestrian's heading at the touch
 };
 
 // Sweeps a moving vehicle box against the active, standing pedestrians that

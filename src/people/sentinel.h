@@ -2,6 +2,7 @@
 // Security of the military island: guard posts, searchlights, missiles and the
 // interceptors' lock.
 #include <array>
+#include <cmath>
 #include <cstdint>
 
 #include "core/math.h"
@@ -35,6 +36,13 @@ constexpr std::array<Searchlight, 9> searchlights{{
     {77, 5.2f, 1794, 0},
     {-204, 5.2f, 1756, 1.9f},
 }};
+
+// Where searchlight index (0..8) points at world time t (s): it sweeps 0.8 rad
+// to either side of its base yaw, each light out of step with the others.
+inline float searchlightYaw(int index, float t) {
+    const int i = clamp(index, 0, int(searchlights.size()) - 1);
+    return 0.8f * std::sin(2.0f * float(i) + 0.72f * t) + searchlights[size_t(i)].baseYaw;
+}
 
 struct SamTarget {
     SamTargetKind kind = SamTargetKind::None;

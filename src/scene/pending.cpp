@@ -4,7 +4,6 @@
 
 namespace dv {
 
-void emitAirAndPropInstances(const Game&, InstanceList&, float, bool) {}
 void emitPlayerFigure(const Game&, InstanceList&, float, bool, float) {}
 void emitBoardingPassengers(const Game&, InstanceList&) {}
 void emitCrowd(const Game&, InstanceList&) {}

@@ -17,6 +17,7 @@ namespace dv {
 struct Game;
 struct PathVehicle;
 struct RagdollBody;
+struct ScriptedSequence;
 struct Vehicle;
 
 // The steps of the build, in their order.
@@ -87,6 +88,29 @@ int packCarType(const Vehicle& vehicle);
 // Aircraft, the airfield, gates, searchlights, missiles, the Ferris wheel and
 // the boats at sea.
 void emitAirAndPropInstances(const Game& game, InstanceList& list, float alpha, bool firstPerson);
+// One aircraft of type 0..4 in the frame of matrix (x right, y up, the nose
+// along -z): paint, wings, throttle glow, propeller or rotor phase, wheels,
+// the world clock and slot for the blinking lights, full detail when near,
+// the stick moving the control surfaces and the steered nose wheel.
+void emitAircraftModel(InstanceList& list, const Mat4& matrix, int type, Vec3 paint, bool leftWing, bool rightWing,
+                       float throttle, float propellerPhase, bool gearDown, float clock, int slot, bool nearDetail,
+                       float pitchCommand, float noseWheelAngle);
+// The airliner of the scripted flights with its boarding stairs, where the
+// sequence puts it; a parked one farther than 940 m from the player is not
+// drawn.
+void emitTravelAirliner(InstanceList& list, const Game& game, Vec3 player, const ScriptedSequence& sequence);
+
+// Where one of the six boats that sail their fixed sea routes is at a world
+// time: out from the first point to the last and back, boat k starting
+// 137 k seconds along.
+struct BoatRoutePoint {
+    Vec3 position;     // y is 0
+    float heading = 0; // rad, the way it sails
+    float speed = 0;   // m/s
+    int model = 0;     // model of the pack
+};
+BoatRoutePoint airRoutePoint(unsigned index, float time);
+
 // The player: ragdoll, freefall body, climb figure or walking figure.
 void emitPlayerFigure(const Game& game, InstanceList& list, float alpha, bool firstPerson, float climbTime);
 // The passengers walking to the airliner while the player boards a flight.

@@ -95,6 +95,23 @@ constexpr const AircraftType& aircraftType(int type) {
     return aircraftTypeTable[size_t(clamp(type, 0, aircraftTypeCount - 1))];
 }
 
+// Type 4 is flown by the helicopter model, the others by the fixed-wing one.
+constexpr bool isHelicopter(int type) { return clamp(type, 0, aircraftTypeCount - 1) == 4; }
+
+// The attitude frame: columns right, up and back (minus the nose), the nose
+// along (sin yaw cos pitch, sin pitch, -cos yaw cos pitch), roll positive with
+// the right wing down.
+Mat3 basisFromYawPitchRoll(float yaw, float pitch, float roll);
+
+// cos roll cos pitch: 1 level, 0 on a wing tip, negative upside down.
+float aircraftUprightness(const Aircraft& aircraft);
+
+// The segment from..to against the box of the given half extents centred on
+// the origin: true for a hit, with the entry fraction (0..1) and the unit
+// normal of the face entered. A segment that starts inside hits at 0 with the
+// normal of the nearest face, on the side of from.
+bool segmentHitsBox(Vec3 from, Vec3 to, Vec3 halfExtents, float& fraction, Vec3& normal);
+
 // Parking spot and livery of a fleet slot.
 struct FleetSlot {
     int32_t type;

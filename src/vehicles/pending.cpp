@@ -1,4 +1,4 @@
-// Vehicle, aircraft and traffic services not built yet: each gives the neutral
+// Vehicle and traffic services not built yet: each gives the neutral
 // result (no target, false) and changes nothing.
 #include "core/game.h"
 #include "core/ground.h"
@@ -24,12 +24,6 @@ float heightUnderPlayer(const Game& game) {
     const Transform* pose = game.entities.transform(game.entities.playerCharacterId);
     return pose ? groundHeight(pose->position) : 0.0f;
 }
-
-int findEnterableAircraft(const Game&, Vec3, float, bool) { return -1; }
-bool isParkedAtHome(const Aircraft&) { return false; }
-Vec3 aircraftExitPoint(const Aircraft& aircraft, int) { return aircraft.position; }
-void stepAircraft(Game&, int, const ControlInput&, bool, float) {}
-void spawnAircraftFleet(Game&) {}
 
 }
 

@@ -80,6 +80,10 @@ int findEnterableAircraft(const Game& game, Vec3 position, float radius, bool ig
 bool isParkedAtHome(const Aircraft& aircraft);
 Vec3 aircraftExitPoint(const Aircraft& aircraft, int side);
 void stepAircraft(Game& game, int slot, const ControlInput& input, bool piloted, float dt);
+// Wrecks the aircraft once (a wreck ignores further crashes): break-up
+// pieces, smoke or a splash, and the pilot thrown out. contact is the surface
+// normal struck, (0, 1, 0) for none in particular.
+void crashAircraft(Game& game, Aircraft& aircraft, Vec3 contact);
 // Puts the twelve aircraft back at their parking spots, frees the pilot's seat
 // and gives the military base a fresh state.
 void spawnAircraftFleet(Game& game);

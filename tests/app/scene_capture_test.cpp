@@ -374,3 +374,23 @@ TEST(SceneCapture, PlayersCarFromPackOrBoxes) {
     EXPECT_GT(boxCar, 1500);
     EXPECT_GT(differ, 800);
 }
+
+// The trainer of the first fleet slot parked on the apron, seen from ahead
+// of its left wing: its magenta nose, fin and wing stripe stand out from the
+// grey concrete near the middle of the picture.
+TEST(SceneCapture, ParkedTrainerOnTheApron) {
+    Ppm p = captureView("parked_trainer", "airport", "-652,6,-1708,-660,1.3,-1699");
+    ASSERT_EQ(p.width, 640);
+    auto magenta = [](Rgb c) { return c.r > 150 && c.r > c.g + 90 && c.b > c.g + 40; };
+    int paint = 0, left = p.width, right = 0;
+    for (int y = 0; y < p.height; ++y)
+        for (int x = 0; x < p.width; ++x)
+            if (magenta(p.at(x, y))) {
+                ++paint;
+                left = std::min(left, x);
+                right = std::max(right, x);
+            }
+    EXPECT_GE(paint, 500);
+    EXPECT_GT(left, 160);
+    EXPECT_LT(right, 480);
+}

@@ -123,11 +123,13 @@ TEST_F(GameTest, MembersHoldTheirConstructedDefaults) {
         EXPECT_FALSE(u.active);
         EXPECT_EQ(u.vehicle.gear, 1);
     }
-    for (const Aircraft& a : g.aircraft) {
-        EXPECT_EQ(a.active, 1);
+    // The fleet stands parked: the first eight in use, in their liveries.
+    for (size_t i = 0; i < g.aircraft.size(); ++i) {
+        const Aircraft& a = g.aircraft[i];
+        EXPECT_EQ(a.active, i < 8 ? 1 : 0);
         EXPECT_EQ(a.landed, 1);
         EXPECT_EQ(a.fuel, 1.0f);
-        EXPECT_EQ(a.colour, (Vec3{1, 1, 1}));
+        EXPECT_EQ(a.colour, fleetTable[i].colour);
         EXPECT_EQ(a.leftWing + a.rightWing, 2);
         for (const AircraftPiece& p : a.pieces) EXPECT_EQ(p.size, (Vec3{1, 1, 1}));
     }

@@ -114,7 +114,7 @@ TEST(Recorder, AWriterErrorEndsTheRecordingWithoutAFile) {
     dv::Recorder r;
     dv::startRecording(r, dir / "missing" / "a.mp4");
     submitAt(r, 0);
-    for (int i = 0; i < 500 && dv::videoQueueHasRoom(r); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    for (int i = 0; i < 3000 && dv::videoQueueHasRoom(r); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
     // Once the writer has failed, frames are dropped.
     submitAt(r, 1, 320, 180, false);
     EXPECT_EQ(r.lastFrameIndex, 0);

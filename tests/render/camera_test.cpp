@@ -5,6 +5,7 @@
 
 #include "core/game.h"
 #include "core/ground.h"
+#include "gameplay/sequence_paths.h"
 #include "render/camera.h"
 #include "vehicles/body_pose.h"
 #include "water/water.h"
@@ -358,9 +359,14 @@ TEST(SequenceCamera, ShotsAndHardCuts) {
         EXPECT_EQ(view.valid, 1);
         return view.eye;
     };
-    // Hard cuts at 2.8 and 5.6 s; smooth within a shot.
+    // Hard cuts at 2.8 and 5.6 s; smooth within a shot, where the eye keeps
+    // pace with the airliner (about 2.6 m in 0.01 s on the second leg).
     EXPECT_GT(distance(eyeAt(2.79f), eyeAt(2.8f)), 10.0f);
-    EXPECT_LT(distance(eyeAt(2.8f), eyeAt(2.81f)), 1.0f);
+    auto airlinerAt = [&](float g) {
+        game.sequence.stateTime = g;
+        return airlinerPathPoint(game.sequence).position;
+    };
+    EXPECT_LT(distance(eyeAt(2.8f), eyeAt(2.81f)), distance(airlinerAt(2.8f), airlinerAt(2.81f)) + 1.0f);
     EXPECT_GT(distance(eyeAt(5.59f), eyeAt(5.6f)), 10.0f);
     for (SequenceState s : {SequenceState::Boarding, SequenceState::Takeoff, SequenceState::Landing,
                             SequenceState::WaitToLeave, SequenceState::Disembarking, SequenceState::PartyShuttle}) {

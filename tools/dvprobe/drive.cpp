@@ -8,13 +8,6 @@
 
 namespace {
 
-bool parseNumber(const char* text, double& out) {
-    char* end = nullptr;
-    errno = 0;
-    out = std::strtod(text, &end);
-    return end != text && *end == '\0' && errno == 0 && std::isfinite(out);
-}
-
 // dvprobe drive TYPE THROTTLE SECONDS: one vehicle type on flat dry ground with
 // a fixed throttle and no steering, stepped at the tick rate; one line per
 // simulated second. The speedboat on dry ground is beached.

@@ -14,3 +14,6 @@ std::vector<ProbeCommand>& probeCommands();
 struct ProbeRegistration {
     ProbeRegistration(const char* name, int (*run)(int, char**)) { probeCommands().push_back({name, run}); }
 };
+
+// A whole argument read as a finite number: no trailing text, no overflow.
+bool parseNumber(const char* text, double& out);

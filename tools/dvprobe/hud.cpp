@@ -77,13 +77,6 @@ struct DrawOptions {
     int row = 0;
 };
 
-bool parseNumber(const char* text, double& out) {
-    char* end = nullptr;
-    errno = 0;
-    out = std::strtod(text, &end);
-    return end != text && *end == '\0' && errno == 0 && std::isfinite(out);
-}
-
 bool parseWhole(const char* text, int lo, int hi, int& out) {
     double v = 0;
     if (!parseNumber(text, v) || v != std::floor(v) || v < lo || v > hi) return false;
