@@ -52,7 +52,7 @@ bool isPlayerStepBlocked(const PlayerStepQuery& q, Vec3 point) {
         if (ref.transform && ref.vehicle) now = makeVehicleProxy(*ref.transform, *ref.vehicle);
         if (now.overlapsCylinder(point, bodyRadius, q.height)) return true;
     }
-    return propTopAt(game, point, bodyRadius, q.height, q.velocity);
+    return bumpProps(game, point, bodyRadius, q.height, q.velocity);
 }
 
 }

@@ -190,9 +190,10 @@ Quat slerp(Quat a, Quat b, float t) {
         return {s * a.x + t * b.x, s * a.y + t * b.y, s * a.z + t * b.z, s * a.w + t * b.w};
     }
     float theta = std::acos(cosTheta);
-    float sa = std::sin((1.0f - t) * theta), sb = std::sin(t * theta), st = std::sin(theta);
-    return {(sa * a.x + sb * b.x) / st, (sa * a.y + sb * b.y) / st, (sa * a.z + sb * b.z) / st,
-            (sa * a.w + sb * b.w) / st};
+    float st = std::sin(theta);
+    // Weights first, so that t = 0 and t = 1 give the end rotations exactly.
+    float wa = std::sin((1.0f - t) * theta) / st, wb = std::sin(t * theta) / st;
+    return {wa * a.x + wb * b.x, wa * a.y + wb * b.y, wa * a.z + wb * b.z, wa * a.w + wb * b.w};
 }
 
 }

@@ -133,7 +133,8 @@ uint64_t hashSimulatedState(const Game& g) {
         addVehicle(h, u.vehicle);
         h.all(u.active, u.state, u.waypoint, u.seesPlayer);
     }
-    for (const Prop& p : g.props) h.all(p.active, p.kind, p.asleep, p.position, p.velocity, p.orientation, p.cell);
+    for (const Prop& p : g.props)
+        h.all(p.active, p.kind, p.asleep, p.position, p.velocity, p.angularVelocity, p.orientation, p.cell);
     for (const Aircraft& a : g.aircraft) h.all(a.active, a.type, a.position, a.velocity, a.heading, a.landed, a.wrecked);
     for (const OfficerPursuit& p : g.pursuits) h.all(p.state, p.alert);
     for (const RevengeEncounter& r : g.encounters) h.add(r.state);

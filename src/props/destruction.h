@@ -19,14 +19,24 @@ struct Game;
 
 using ConstProxyList = std::span<const VehicleProxy, maxVehicleProxies>;
 
+// Frees the street props of cells far behind the player and fills the cells
+// around him; only in the open city and the pursuit scene.
 void streamProps(Game& game);
 // Makes the first free prop slot an active prop of kind standing at position,
 // turned by -yaw about the vertical; returns the slot, or propSlotCount when
-// every slot is taken (nothing is spawned then).
+// every slot is taken or the kind is not in the prop table (nothing is
+// spawned then).
 int spawnProp(Game& game, uint8_t kind, Vec3 position, float yaw, int32_t cell, bool asleep);
 // Puts a glass panel back to its built state, then breaks it when asked.
 void setGlassPanelBroken(Game& game, int panel, bool broken);
+// One tick of the props against the tick's vehicles (entry 0 the player's
+// car, the only one they push back).
 void updateProps(Game& game, float dt, ConstProxyList proxies, int count);
+// Bursts a prop into chips in the spark ring and frees its slot.
+void spawnPropChips(Game& game, Prop& prop, Vec3 velocity);
+// Appends a prop's boxes, placed between its last two ticks by alpha (0 the
+// previous tick, 1 the current one).
+void emitPropInstances(InstanceList& list, const Prop& prop, float alpha);
 void updateCarParts(Game& game, float dt, ConstProxyList proxies, int count);
 void updateGlassShards(Game& game, float dt);
 // Moves the smoke and flame puffs, advances knocked trees, puts far fallen
@@ -50,11 +60,8 @@ bool knockDownLampPost(Game& game, Transform& pose, Vehicle& vehicle, const BoxC
                        float speed);
 void spawnSmokePuff(Game& game, Vec3 position, Vec3 velocity, float size, float lifetime, bool fire);
 
-// The boxes of one prop, blended between the last two ticks by alpha.
-void emitPropInstances(InstanceList& list, const Prop& prop, float alpha);
-
-// True when a heavy prop stands in the way of a walker at point; a light one
-// is pushed along the walker's velocity instead.
-bool propTopAt(Game& game, Vec3 point, float radius, float height, Vec3 walkerVelocity);
+// True when a heavy prop stands in the way of a walker's upright capsule with
+// its feet at point; a light one in the way is shoved and woken instead.
+bool bumpProps(Game& game, Vec3 feet, float radius, float height, Vec3 walkerVelocity);
 
 }

@@ -26,7 +26,21 @@ struct PropKind {
     int material;
 };
 
-// Kinds 0..6 are street props, 7 a knocked-down lamp post, 8..10 fallen trees.
+// Rows of the prop table: street props, a knocked-down lamp post, fallen trees.
+enum PropKindRow : uint8_t {
+    PropCone,
+    PropCrate,
+    PropDrum,
+    PropLitterBin,
+    PropTyre,
+    PropSkip,
+    PropBarrier,
+    PropLampPost,
+    PropBirch,
+    PropPine,
+    PropOak,
+};
+
 constexpr std::array<PropKind, propKindCount> propKindTable = {{
     {"CONE", {0.19f, 0.33f, 0.19f}, 3.2f, 0.55f, 0.30f, 0.012f, 0, {1.0f, 0.33f, 0.05f}, 3},
     {"CAIXOTE", {0.42f, 0.42f, 0.42f}, 38, 0.62f, 0.12f, 0.13f, 13, {0.42f, 0.27f, 0.13f}, 3},
@@ -41,7 +55,7 @@ constexpr std::array<PropKind, propKindCount> propKindTable = {{
     {"OAK", {0.30f, 3.8f, 0.30f}, 635, 0.78f, 0.05f, 1.7f, 0, {0.16f, 0.09f, 0.042f}, 14},
 }};
 
-// The row of a kind byte; callers pass a valid kind.
+// The row of a kind byte; callers pass a valid kind (spawnProp places no other).
 constexpr const PropKind& propKind(uint8_t kind) { return propKindTable[kind]; }
 
 struct Prop {
@@ -108,6 +122,13 @@ struct CrashSound {
     float strength = 0; // 0..1
     int32_t serial = 0;
 };
+
+// A writer stores the crash and raises the serial.
+inline void recordCrashSound(CrashSound& sound, Vec3 position, float strength) {
+    sound.position = position;
+    sound.strength = strength;
+    ++sound.serial;
+}
 
 struct SoundEvent {
     Vec3 position;

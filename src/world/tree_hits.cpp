@@ -115,9 +115,7 @@ bool hitTreeWithVehicle(Game& game, Transform& pose, Vehicle& vehicle, const Box
     float strength = 0.65f * clamp(speed / 43, 0.1f, 1.0f);
     registerImpact(game, ImpactKind::Vehicle, contact.point, push, speed, strength);
     spawnDebris(game, contact.point, contact.normal, 0.5f * strength, debrisKind);
-    game.crashSound.position = contact.point;
-    game.crashSound.strength = 0.6f;
-    ++game.crashSound.serial;
+    recordCrashSound(game.crashSound, contact.point, 0.6f);
     return true;
 }
 

@@ -102,9 +102,13 @@ TEST_F(GameTest, MembersHoldTheirConstructedDefaults) {
         EXPECT_EQ(p.active, 0);
         EXPECT_EQ(p.orientation.w, 1.0f);
     }
-    for (const Prop& p : g.props) {
+    // The reset that ends construction floats ten props off the sea front and
+    // in the harbour basin; every other slot is clear.
+    for (size_t i = 0; i < g.props.size(); ++i) {
+        const Prop& p = g.props[i];
         EXPECT_EQ(p.cell, -1);
-        EXPECT_EQ(p.active, 0);
+        EXPECT_EQ(p.active, i < 10 ? 1 : 0);
+        if (i < 10) continue;
         EXPECT_EQ(p.orientation.w, 1.0f);
         EXPECT_EQ(p.previousOrientation.w, 1.0f);
     }

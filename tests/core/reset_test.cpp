@@ -1,6 +1,7 @@
 #include "support/shared_game.h"
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 
@@ -347,7 +348,7 @@ TEST_F(ResetTest, HiddenAndFallingTreesStandWithTheirColliders) {
 }
 
 TEST_F(ResetTest, PoolsAndPlainMembersBackToDefaults) {
-    game->props[5].active = 1;
+    game->props[50].active = 1;
     game->sparks[3].life = 2;
     game->policeUnits[1].active = true;
     game->pathVehicles[4].active = 1;
@@ -363,7 +364,9 @@ TEST_F(ResetTest, PoolsAndPlainMembersBackToDefaults) {
     game->sequence.state = SequenceState::Cruise;
     game->shop.open = 2;
     game->resetWorld(0);
-    EXPECT_EQ(game->props[5].active, 0);
+    EXPECT_EQ(game->props[50].active, 0);
+    // Only the ten floating props are placed anew.
+    EXPECT_EQ(std::count_if(game->props.begin(), game->props.end(), [](const Prop& p) { return p.active != 0; }), 10);
     EXPECT_EQ(game->sparks[3].life, 0.0f);
     EXPECT_FALSE(game->policeUnits[1].active);
     EXPECT_EQ(game->pathVehicles[4].active, 0);

@@ -39,6 +39,12 @@ bool allPosesFinite(const dv::Game& g) {
         if (!finite(p.position)) return false;
     for (const auto& a : g.aircraft)
         if (!finite(a.position)) return false;
+    for (const auto& p : g.props) {
+        const dv::Quat& q = p.orientation;
+        if (p.active && !(finite(p.position) && finite(p.previousPosition) && finite({q.x, q.y, q.z}) &&
+                          std::isfinite(q.w)))
+            return false;
+    }
     return true;
 }
 
@@ -51,7 +57,8 @@ bool parseTicks(const char* text, long& ticks) {
 // dvprobe sim [SCENE] TICKS: runs that many ticks of the constructed game with
 // an empty input, or of the game reset to the named scene with the scene's
 // scripted benchmark input, and prints where the player ended, the non-zero
-// counters, the time per tick and the hash of the simulated state.
+// counters, the props in the pool, the time per tick and the hash of the
+// simulated state.
 int simCommand(int argc, char** argv) {
     long ticks = 0;
     int32_t scene = -1;
@@ -96,6 +103,8 @@ int simCommand(int argc, char** argv) {
             std::printf("counter %d %d\n", slot, g.counters.slots[size_t(slot)]);
         }
     }
+    std::printf("props.active %ld\n", long(std::count_if(g.props.begin(), g.props.end(),
+                                                          [](const dv::Prop& p) { return p.active != 0; })));
     std::printf("nonFinitePoseTicks %ld\n", badTicks);
     std::printf("msPerTick.mean %.4f\n", ticks > 0 ? totalMs / double(ticks) : 0.0);
     std::printf("msPerTick.max %.4f\n", maxMs);
