@@ -11,6 +11,8 @@
 
 #include "app/app.h"
 #include "app/app_run.h"
+#include "app/menu_control.h"
+#include "app/menu_shell.h"
 #include "app/assets_dir.h"
 #include "app/benchmark_report.h"
 #include "app/benchmark_schedule.h"
@@ -18,10 +20,12 @@
 #include "app/media_control.h"
 #include "app/options.h"
 #include "app/settings.h"
+#include "app/update_check.h"
 #include "app/window.h"
 #include "core/game.h"
 #include "gameplay/career.h"
 #include "media/media.h"
+#include "platform/https_get.h"
 #include "platform/paths.h"
 #include "platform/process.h"
 #include "render/gl.h"
@@ -118,6 +122,7 @@ void startLoopState(AppRun& run, const std::optional<SceneProject>& project) {
 
 void loadCareer(AppRun& run, const std::filesystem::path& settingsFile) {
     const Options& o = run.options;
+    run.settingsFile = settingsFile;
     run.careerFile = careerPath(settingsFile);
     run.careerMode = (o.benchmarkFrames == 0 && !o.hidden && !run.project) || o.career;
     run.game.career.enabled = run.careerMode ? 1 : 0;
@@ -128,7 +133,11 @@ void loadCareer(AppRun& run, const std::filesystem::path& settingsFile) {
         run.game.weapons.ammo = run.game.career.ammo;
     }
     run.titleShown = run.careerMode && !(run.benchmark && !o.title);
-    if (run.titleShown) setMenuOpen(run.menu, true, menuTitle);
+    if (run.titleShown) {
+        openMenu(run, true);
+        setMenuPage(run.menu, menuTitle, run.game.gps.place);
+        run.menu.titleShown = true;
+    }
 }
 
 void printContextFacts() {
@@ -188,11 +197,20 @@ int appMain(int argc, const char* const* argv) {
     run.alwaysDay = settings.always_day && !options.night;
     run.cameraMode = options.cameraMode;
     run.camera.mode = options.cameraMode;
+    game->pedestrians.population = pedestrianSlotCount;
     game->usePackModels = !options.classicCars;
     if (project) installSceneProject(game->world, *project);
     restartRunScene(run, options.scene, RestartOrigin::StartUp);
     startLoopState(run, project);
     loadCareer(run, settingsFile);
+    UpdateCheck updateCheck;
+    if (run.titleShown && !run.benchmark && !options.hidden) {
+        // The TLS library is set up here, on the main thread, before the
+        // check's thread can use it.
+        initHttps();
+        run.updateResult = updateCheck.result;
+        startUpdateCheck(updateCheck, std::string(configuredUpdateHost()));
+    }
 
     // A fatal error during play still keeps the career the player earned.
     runSavingOnError([&] { runFrameLoop(run); }, [&] { saveCareer(run); });
@@ -203,6 +221,7 @@ int appMain(int argc, const char* const* argv) {
         saveCareer(run);
         if (run.benchmark && options.recordDir.empty()) printBenchmarkReport(run);
     }
+    waitForUpdateCheck(updateCheck);
     // The game's workers stop first; the recorder finishes a running video
     // before the renderer and the window go.
     game.reset();

@@ -1,6 +1,7 @@
 #pragma once
 // The state of one run of the program between start-up and shutdown: the
 // long-lived objects appMain builds, and the locals of its frame loop.
+#include <atomic>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -65,6 +66,8 @@ struct AppRun {
     FrameInfo frame;
     MenuState menu;
     bool menuOpenAtStart = false;
+    double menuCursorX = 0, menuCursorY = 0; // the cursor at the previous menu frame
+    double menuScrollSteps = 0;               // whole wheel steps of this frame
     bool consoleOpen = false;
     std::string consoleText;
     ConsoleRecord console;
@@ -107,7 +110,11 @@ struct AppRun {
     bool dialogCursor = false;          // The cursor is free for a dialog
     bool sequencePastBoarding = false;  // Before this frame's ticks
 
+    std::filesystem::path settingsFile;
     std::filesystem::path careerFile;
+    // The update check's answer, shared with its detached thread; empty when
+    // no check runs.
+    std::shared_ptr<std::atomic<int32_t>> updateResult;
     double lastCareerSave = 0;
     bool careerMode = false;
     bool titleShown = false;

@@ -15,6 +15,7 @@
 #include "app/fixed_step.h"
 #include "app/input_frame.h"
 #include "app/media_control.h"
+#include "app/menu_shell.h"
 #include "app/ppm_capture.h"
 #include "core/dev_aids.h"
 #include "core/game.h"
@@ -228,8 +229,10 @@ bool runFrame(AppRun& run) {
     if (!run.benchmark && alt && d.press(GLFW_KEY_ENTER)) toggleFullscreen(run.window, run.options.vsync);
     run.menuOpenAtStart = run.menu.open;
 
-    double steps = std::trunc(run.console.scroll);
-    run.console.scroll -= steps;
+    run.menuScrollSteps = std::trunc(run.console.scroll);
+    run.console.scroll -= run.menuScrollSteps;
+    menuFrame(run, now);
+    consoleFrame(run);
     if (glfwWindowShouldClose(run.window.window)) return false;
 
     float dt = float(std::min(now - run.lastFrameTime, maxFrameTime));
@@ -285,7 +288,10 @@ bool runFrame(AppRun& run) {
 
     captureStep(run, width, height);
     if (hudOut && !run.options.noHud) renderHud(run.renderer, run.game, run.frame);
-    if (run.menu.open) renderMenu(run.renderer, run.frame, run.menu);
+    if (run.menu.open) {
+        fillMenuState(run, now);
+        renderMenu(run.renderer, run.frame, run.menu);
+    }
     if (isCaptureFrame(run) && run.options.title) writePpmCapture(run.options.capturePath, width, height);
 
     careerAutosave(run, now);

@@ -255,7 +255,10 @@ void mapFrameInput(AppRun& run, float dt, double now) {
         run.input = benchmarkInput(run.game, run.options.scene, run.driver, dt);
         return;
     }
-    if (menuNow || run.inputState.taxiDialogOpen || run.game.alleyShopOpen || run.startCameraTimer > 0) return;
+    // While the console is open the keys type into it, not into the game.
+    if (menuNow || run.consoleOpen || run.inputState.taxiDialogOpen || run.game.alleyShopOpen ||
+        run.startCameraTimer > 0)
+        return;
     interactiveInput(run, d, playerFacts(run), dt, now);
     if (now - run.lastShaderPoll > shaderPollSeconds) {
         run.lastShaderPoll = now;

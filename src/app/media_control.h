@@ -27,6 +27,9 @@ const std::string* frameStatusText(const AppRun& run, double now);
 // guard that reports a capture error and lets play go on.
 void captureRequestsStep(AppRun& run, int width, int height);
 
+// The status line for 4 s, in the player's language.
+void showStatus(AppRun& run, const char* english, const char* portuguese);
+
 // Menu actions: show the capture folder; switch the game's sound, creating the
 // audio device the first time sound is switched on.
 void openCaptureFolder(AppRun& run);

@@ -1,20 +1,18 @@
 // Entry points whose systems are not built yet: each gives the neutral result
 // and draws nothing.
 #include "ui/hud.h"
+#include "ui/title_menu.h"
 
 namespace dv {
 
-void drawMenu(UiBatch& batch, const FrameInfo&, const MenuState&) { batch.vertices.clear(); }
+void drawMenuPages(UiBatch& batch, const FrameInfo&, const MenuState&) { batch.vertices.clear(); }
 
 void drawIslandShop(UiBatch&, const Game&, const FrameInfo&, float, float) {}
-bool drawFlightDesk(UiBatch&, const Game&, const FrameInfo&, float, float) { return false; }
 void drawHospitalScreen(UiBatch&, const Game&, const FrameInfo&, float, float) {}
-void drawMinimap(UiBatch&, const Game&, const FrameInfo&, float, float) {}
 void drawPrompts(UiBatch&, const Game&, const FrameInfo&, float, float) {}
 void drawInfoPanels(UiBatch&, const Game&, const FrameInfo&, float, float) {}
 void drawAlerts(UiBatch&, const Game&, const FrameInfo&, float, float) {}
 void drawDownOverlay(UiBatch&, const Game&, const FrameInfo&, float, float) {}
-void drawMissionHud(UiBatch&, const Game&, const FrameInfo&, float, float) {}
 void drawAircraftHud(UiBatch&, const Game&, const FrameInfo&, float, float) {}
 void drawAlleyShopAndTaxi(UiBatch&, const Game&, const FrameInfo&, float, float) {}
 void drawInventory(UiBatch&, const Game&, const FrameInfo&, float, float) {}

@@ -92,7 +92,9 @@ TEST_F(HudTest, LayoutFollowsCanvasWidthAndFlags) {
         EXPECT_FLOAT_EQ(clock->x, W - 184);
         // The frame rate replaces the name with telemetry on.
         EXPECT_EQ(hud.has(" 60 FPS"), c.telemetry);
-        EXPECT_EQ(hud.has("PELIMAR"), !c.telemetry);
+        bool named = false; // in the clock's panel; the minimap's footer says it too
+        for (const dv::DrawnText& t : hud.texts) named = named || (t.text == "PELIMAR" && t.x == W - 105);
+        EXPECT_EQ(named, !c.telemetry);
         EXPECT_EQ(hud.has("$ 500"), c.career);
     }
 }
@@ -238,7 +240,10 @@ TEST_F(HudTest, ArrivalCardFadesTheHudInAsItGoes) {
     }
     // No card at level 0, and no name when there is none.
     dv::FrameInfo f = hudFrame();
-    EXPECT_EQ(drawHudFrame(*game, f).texts.back().text, "FOLEGO");
+    for (const dv::DrawnText& t : drawHudFrame(*game, f).texts) {
+        EXPECT_FALSE(t.x == 0.035f * 1920 + 36 && t.y == 0.69f * 1080) << t.text;
+        EXPECT_NE(t.y, 0.69f * 1080 + 55) << t.text;
+    }
 }
 
 }

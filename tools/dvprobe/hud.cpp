@@ -7,8 +7,15 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/menu.h"
+#include "app/menu_control.h"
+#include "gameplay/career.h"
+#include "gameplay/compound.h"
+#include "gameplay/gameplay.h"
+#include "gameplay/gps.h"
+#include "gameplay/missions.h"
 #include "core/game.h"
 #include "dvprobe.h"
 #include "png_write.h"
@@ -50,6 +57,71 @@ void careerPreset(Game& g, FrameInfo& frame) {
     frame.rain = 0.8f;
 }
 
+// Driving with PELIMAR BEACH chosen on the GPS, its route kept.
+void gpsPreset(Game& g, FrameInfo& frame) {
+    drivingPreset(g, frame);
+    dv::setGpsDestination(g, 2); // PELIMAR BEACH
+    dv::updateGpsRoute(g, 1.0f);
+}
+
+// The row of a mission by its English title, 0 when none has it.
+int missionRow(const char* titleEn) {
+    const std::vector<dv::MissionDef>& table = dv::missionTable();
+    for (size_t k = 0; k < table.size(); ++k)
+        if (std::strcmp(table[k].titleEn, titleEn) == 0) return int(k);
+    return 0;
+}
+
+// DOWNTOWN LAP running: one checkpoint passed, 9.7 s left.
+void missionPreset(Game& g, FrameInfo&) {
+    g.career.enabled = 1;
+    dv::startMission(g.career, g, missionRow("DOWNTOWN LAP"));
+    g.career.stage = 1;
+    g.career.timeLeft = 9.7f;
+    g.career.resultCode = 0;
+    g.career.resultTime = 0;
+}
+
+// On DOWNTOWN LAP's marker, the mission done once.
+void startCardPreset(Game& g, FrameInfo&) {
+    g.career.enabled = 1;
+    int row = missionRow("DOWNTOWN LAP");
+    g.career.missionsDone[size_t(row)] = 1;
+    dv::Transform& t = *g.entities.transform(g.entities.playerCharacterId);
+    t.position = dv::missionTable()[size_t(row)].start;
+    t.previousPosition = t.position;
+}
+
+// The boarding desk of the outbound flight, or of the return flight.
+void deskPreset(Game& g, FrameInfo&) {
+    g.career.enabled = 1;
+    g.sequence.state = dv::SequenceState::TicketDesk;
+}
+
+void deskReturnPreset(Game& g, FrameInfo& frame) {
+    deskPreset(g, frame);
+    g.sequence.islandAccess = 1;
+    g.sequence.returnFlight = 1;
+}
+
+// The outbound cruise, 1.4 s into its first shot.
+void cruisePreset(Game& g, FrameInfo&) {
+    g.career.enabled = 1;
+    g.sequence.state = dv::SequenceState::Cruise;
+    g.sequence.stateTime = 1.4f;
+}
+
+// Cleared for the island, at the compound's service gate, just refused for
+// standing, with the guards half suspicious.
+void compoundPreset(Game& g, FrameInfo&) {
+    g.career.enabled = 1;
+    g.sequence.islandAccess = 1;
+    g.sequence.messageId = dv::MessageServiceStanding;
+    g.sequence.messageTimer = dv::placeMessageSeconds;
+    g.sequence.guardSuspicion = 0.5f;
+    dv::standPlayerAt(g, dv::gateTable[dv::ServiceGate].position + dv::Vec3{2, 0, 0}, 0);
+}
+
 struct HudPreset {
     const char* name;
     void (*setUp)(Game&, FrameInfo&);
@@ -60,6 +132,13 @@ constexpr HudPreset hudPresets[] = {
     {"foot", footPreset},
     {"driving", drivingPreset},
     {"career", careerPreset},
+    {"gps", gpsPreset},
+    {"mission", missionPreset},
+    {"start-card", startCardPreset},
+    {"desk", deskPreset},
+    {"desk-return", deskReturnPreset},
+    {"cruise", cruisePreset},
+    {"compound", compoundPreset},
 };
 
 struct DrawOptions {
@@ -75,6 +154,8 @@ struct DrawOptions {
     double sceneTime = 0.1;
     int page = -1;
     int row = 0;
+    bool career = false;
+    int latest = 0;
 };
 
 bool parseWhole(const char* text, int lo, int hi, int& out) {
@@ -113,6 +194,10 @@ bool parseOptions(int argc, char** argv, bool menu, DrawOptions& o) {
             if (!parseWhole(argv[++i], 0, 5, o.page)) return false;
         } else if (menu && a == "--row" && more) {
             if (!parseWhole(argv[++i], 0, 48, o.row)) return false;
+        } else if (menu && a == "--career") {
+            o.career = true;
+        } else if (menu && a == "--latest" && more) {
+            if (!parseWhole(argv[++i], 0, 999999, o.latest)) return false;
         } else return false;
     }
     return menu ? o.page >= 0 : o.preset != nullptr;
@@ -184,7 +269,7 @@ int menu(int argc, char** argv) {
     DrawOptions o;
     if (!parseOptions(argc, argv, true, o)) {
         std::fprintf(stderr, "usage: dvprobe menu --page N(0..5) [--row R] [--size WxH] [--png FILE] [--texts]"
-                             " [--english] [--pad] [--scene-time T]\n");
+                             " [--english] [--pad] [--scene-time T] [--career] [--latest V]\n");
         return 2;
     }
     FrameInfo frame = frameFor(o);
@@ -192,6 +277,17 @@ int menu(int argc, char** argv) {
     state.open = true;
     state.page = o.page;
     state.selected = o.row;
+    state.titleShown = o.page == dv::menuTitle;
+    // The shell shows only versions newer than this build.
+    state.latestVersion = o.latest > dv::buildVersionCode ? o.latest : 0;
+    if (o.career) {
+        // A new career, as the title shows it.
+        dv::Career career;
+        dv::resetCareer(career);
+        state.careerLine = dv::careerSummaryLine(career.money, dv::countDoneMissions(career),
+                                                 int32_t(career.missionsDone.size()), dv::countShellsFound(career),
+                                                 int32_t(career.shellsFound.size()), o.english);
+    }
     dv::UiBatch batch;
     batch.sceneTime = float(o.sceneTime);
     dv::TextObserver observer;
