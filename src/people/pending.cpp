@@ -13,6 +13,7 @@ void updateWantedLevel(Game&, float) {}
 void updateFootPolice(Game&, const ControlInput&, float) {}
 void reportCrime(Game&, CrimeKind, Vec3, int) {}
 int nearestPoliceUnit(const Game&, Vec3) { return -1; }
+bool samTargetPosition(const Game&, SamTarget, Vec3&) { return false; }
 
 void applyPedestrianHitEvents(Game&) {}
 bool hitPedestrianWithVehicle(Game&, const PedestrianHit&, Vec3, bool) { return false; }
@@ -20,6 +21,10 @@ void updateRevengeEncounters(Game&, float) {}
 void carThiefDriveInput(Game&, DriveInput&, float) {}
 void ejectCarThief(Game&) {}
 int findShoveTarget(const Game&) { return -1; }
+bool isHeldAtGunpoint(const Game&) { return false; }
+int nearestPursuingOfficer(const Game&) { return -1; }
+bool isBrawlNearby(const Game&) { return false; }
+float downFadeAlpha(const Game&) { return 0.0f; }
 void shovePedestrian(Game&, int) {}
 int findPunchTarget(const Game&) { return -1; }
 void punchPedestrian(Game&, int) {}
@@ -37,8 +42,8 @@ void registerMeleeHit(Game&, Vec3, float) {}
 void spawnDebris(Game&, Vec3, Vec3, float, int) {}
 
 void launchPlayerRagdoll(Game&, Vec3, Vec3, float, Vec3, bool) {}
-void stepRagdolls(Game&, float) {}
-void launchRagdoll(Ragdoll&, Vec3, float, Vec3, Vec3, Vec3, float, float) {}
+void applyPedHit(Game&, int, Vec3, Vec3, float, bool) {}
+void applyRagdollImpactDamage(Game&, RagdollBody&, int, float) {}
 
 void startPlayerFreefall(Game&, Vec3, Vec3, float) {}
 void stepPlayerAirborne(Game&, const ControlInput&, float) {}

@@ -9,6 +9,7 @@
 #include "people/combat.h"
 #include "people/pedestrians.h"
 #include "people/ragdoll.h"
+#include "people/sentinel.h"
 #include "people/wanted.h"
 #include "vehicles/vehicle_proxy.h"
 
@@ -50,6 +51,8 @@ void updateFootPolice(Game& game, const ControlInput& input, float dt);
 void reportCrime(Game& game, CrimeKind kind, Vec3 position, int witness);
 // The nearest active police unit that is not leaving the scene, -1 when none.
 int nearestPoliceUnit(const Game& game, Vec3 point);
+// Where a missile target is while it still exists; false once it is gone.
+bool samTargetPosition(const Game& game, SamTarget target, Vec3& position);
 
 void applyPedestrianHitEvents(Game& game);
 // A pedestrian struck by a moving vehicle; true when the pedestrian stops the
@@ -59,6 +62,14 @@ void updateRevengeEncounters(Game& game, float dt);
 void carThiefDriveInput(Game& game, DriveInput& out, float dt);
 void ejectCarThief(Game& game);
 int findShoveTarget(const Game& game);  // -1 none
+// Some officer on foot aims at the player with an alert above 0.6.
+bool isHeldAtGunpoint(const Game& game);
+// The pedestrian slot of the nearest officer pursuing the player, -1 none.
+int nearestPursuingOfficer(const Game& game);
+// A revenge encounter is fighting within 28 m of the player.
+bool isBrawlNearby(const Game& game);
+// The opacity 0..1 of the overlay of the died or arrested sequence.
+float downFadeAlpha(const Game& game);
 void shovePedestrian(Game& game, int slot);
 int findPunchTarget(const Game& game);  // -1 none
 void punchPedestrian(Game& game, int slot);
@@ -81,9 +92,10 @@ void spawnDebris(Game& game, Vec3 position, Vec3 direction, float strength, int 
 // The player's body thrown as a ragdoll, and the ragdoll steps of the tick.
 void launchPlayerRagdoll(Game& game, Vec3 position, Vec3 velocity, float heading, Vec3 impulse, bool fromFreefall);
 void stepRagdolls(Game& game, float dt);
-void launchRagdoll(Ragdoll& ragdoll, Vec3 position, float heading, Vec3 velocity, Vec3 impulse, Vec3 impulsePoint,
-                   float limpness, float pitch);
-inline Vec3 pelvisPosition(const Ragdoll& ragdoll) { return ragdoll.parts[Pelvis].position; }
+// A vehicle striking pedestrian index at point, moving along direction.
+void applyPedHit(Game& game, int index, Vec3 point, Vec3 direction, float speed, bool byPlayer);
+// Fall and deceleration damage of a lying body of person index (96 the player) after its step.
+void applyRagdollImpactDamage(Game& game, RagdollBody& body, int index, float dt);
 
 // Free fall, parachute and power flight, and the power-up timers.
 void startPlayerFreefall(Game& game, Vec3 position, Vec3 velocity, float heading);

@@ -1,6 +1,7 @@
 #pragma once
 // What the HUD's painters share: the palette, panels, the canvas in UI units,
 // and every element painter that drawHud calls in its fixed order.
+#include <string>
 #include <string_view>
 
 #include "core/math.h"
@@ -44,6 +45,9 @@ struct StatusLayout {
     float width = 0;
 };
 StatusLayout statusLayout(const Game& game, float canvasHeight);
+// The heat panel shows while a fire near the player heats them; the lines
+// below the panels move up to make room.
+bool heatPanelShown(const Game& game);
 
 // Health, heat and the on-foot or vehicle panel at the lower left.
 void drawStatusPanels(UiBatch& batch, const Game& game, const FrameInfo& frame, float W, float H);
@@ -55,7 +59,10 @@ void drawPowerUpLines(UiBatch& batch, const Game& game, const FrameInfo& frame, 
 void drawIslandShop(UiBatch& batch, const Game& game, const FrameInfo& frame, float W, float H);
 // True when the flight desk took the whole screen.
 bool drawFlightDesk(UiBatch& batch, const Game& game, const FrameInfo& frame, float W, float H);
+// The report that replaces the HUD while the player is dead, and its
+// hospital line: the career's bill follows the name.
 void drawHospitalScreen(UiBatch& batch, const Game& game, const FrameInfo& frame, float W, float H);
+std::string hospitalLine(const Game& game, bool english);
 // The navigation panel at the lower right with the minimap in it.
 void drawMinimap(UiBatch& batch, const Game& game, const FrameInfo& frame, float W, float H);
 // The context prompt and the controls line.
@@ -69,6 +76,8 @@ void drawAlerts(UiBatch& batch, const Game& game, const FrameInfo& frame, float 
 // The down fade and the arrest card.
 void drawDownOverlay(UiBatch& batch, const Game& game, const FrameInfo& frame, float W, float H);
 void drawMissionHud(UiBatch& batch, const Game& game, const FrameInfo& frame, float W, float H);
+// A warning line boxed in a Panel, centred at 15 % of the canvas height.
+void drawWarningBanner(UiBatch& batch, float W, float H, std::string_view text, Vec4 colour);
 void drawAircraftHud(UiBatch& batch, const Game& game, const FrameInfo& frame, float W, float H);
 void drawAlleyShopAndTaxi(UiBatch& batch, const Game& game, const FrameInfo& frame, float W, float H);
 void drawInventory(UiBatch& batch, const Game& game, const FrameInfo& frame, float W, float H);
