@@ -130,7 +130,7 @@ TEST_F(GridTraffic, YieldsToAPedestrianInTheLaneButNotToOneWalkingAway) {
     PathVehicle& pv = place(0, 0, 60, 8);
     Pedestrian& ped = game->pedestrians.slots[0];
     ped.active = 1;
-    ped.position = pv.transform.position + Vec3{0, 0, -20};
+    ped.position = ped.previousPosition = pv.transform.position + Vec3{0, 0, -20};
     run(5);
     const float gap = dot(ped.position - pv.transform.position, headingForward(pv.transform.heading));
     EXPECT_EQ(pv.vehicle.speed, 0.0f);
@@ -143,7 +143,7 @@ TEST_F(GridTraffic, YieldsToAPedestrianInTheLaneButNotToOneWalkingAway) {
     game->clock = 15;
     PathVehicle& other = place(0, 0, 60, 8);
     ped.active = 1;
-    ped.position = other.transform.position + Vec3{2, 0, -12};
+    ped.position = ped.previousPosition = other.transform.position + Vec3{2, 0, -12};
     ped.velocity = {1.4f, 0, 0};
     run(0.5f);
     EXPECT_EQ(other.driveState, DriveState::Cruising);
