@@ -179,6 +179,9 @@ struct PedestrianSystem {
     void setOfficer(int index, bool flag);
     void setAttackPose(int index, float amount);
     void knockDown(int index);
+    // Frightens the standing pedestrians around a point (gunfire, blows,
+    // impacts, horns); strength 0..1 sets the reach and the fear.
+    void alarmNear(Vec3 position, float strength);
     bool applyDamage(int index, float amount);
 };
 

@@ -36,6 +36,11 @@ void updateWitnessRemarks(Game&, const ControlInput&, float) {}
 void updateSentinelBase(Game&, const ControlInput&, float) {}
 
 void damagePlayer(Game&, float, Vec3, bool) {}
+void killPlayer(Game&) {}
+void damagePedestrian(Game&, int, float) {}
+void staggerPedestrian(Game&, int, bool) {}
+void PedestrianSystem::alarmNear(Vec3, float) {}
+void applyRagdollHit(Ragdoll&, Vec3, Vec3) {}
 void applyFallDamage(Game&, float) {}
 void updatePlayerStatus(Game&, float) {}
 void triggerTestBlast(Game&) {}

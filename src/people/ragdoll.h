@@ -218,4 +218,7 @@ struct ContactManifold {
     int count = 0;
 };
 
+// A velocity change that wakes the body, strongest near point; ignored until launched.
+void applyRagdollHit(Ragdoll& ragdoll, Vec3 deltaVelocity, Vec3 point);
+
 }

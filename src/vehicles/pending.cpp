@@ -27,6 +27,8 @@ float heightUnderPlayer(const Game& game) {
 
 void updateRollover(Game&, const ControlInput&, float, ProxyList, int) {}
 void applyCrashDamage(Game&, Vehicle&, Transform&, Vec3, Vec3, Vec3, float) {}
+void detachVehiclePart(Game&, Vehicle&, const Transform&, uint32_t, Vec3, Vec3, float) {}
+int ejectDriver(Game&, PathVehicle&) { return pedestrianSlotCount; }
 
 void streamPathVehicles(Game&) {}
 void updateGridTraffic(Game&, float) {}

@@ -46,7 +46,17 @@ void updateRollover(Game& game, const ControlInput& input, float dt, ProxyList p
 void applyCrashDamage(Game& game, Vehicle& vehicle, Transform& pose, Vec3 velocity, Vec3 direction, Vec3 point,
                       float speed);
 
+// Tears one VehiclePart off (nothing when it is already off or the value names
+// no single part): a lamp shatters into glass chips, any other part joins the
+// car-part ring. strength 0.06..1 scales how hard it flies.
+void detachVehiclePart(Game& game, Vehicle& vehicle, const Transform& pose, uint32_t part, Vec3 velocity, Vec3 normal,
+                       float strength);
+
 // Traffic and path vehicles.
+// Puts the driver of a path vehicle out beside a free door: the pedestrian
+// slot he now walks in, or 96 when none could be placed. The vehicle is left
+// empty and standing either way.
+int ejectDriver(Game& game, PathVehicle& vehicle);
 void streamPathVehicles(Game& game);
 void updateGridTraffic(Game& game, float dt);
 void updateCoastingTraffic(Game& game, float dt);
