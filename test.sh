@@ -7,7 +7,9 @@ cd "$(dirname "$0")"
 source tools/setup.sh
 dvInstallPackages
 dvConfigureAndBuild build-test Test
-# The job system's own tests also run under ThreadSanitizer, in a small build of their own.
+# The threaded code (the job system, the audio and video writer threads, and a
+# short city run with the pedestrian job on a worker) also runs under
+# ThreadSanitizer, in a build of its own.
 dvConfigureAndBuild build-tsan Tsan dv_tsan_tests
 jobs=$(dvJobs)
 status=0

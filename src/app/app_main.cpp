@@ -197,6 +197,7 @@ int appMain(int argc, const char* const* argv) {
     run.alwaysDay = settings.always_day && !options.night;
     run.cameraMode = options.cameraMode;
     run.camera.mode = options.cameraMode;
+    game->pedestrians.population = pedestrianSlotCount;
     game->usePackModels = !options.classicCars;
     if (project) installSceneProject(game->world, *project);
     restartRunScene(run, options.scene, RestartOrigin::StartUp);

@@ -49,17 +49,22 @@ std::future<void> JobSystem::submit(std::function<void()> job) {
     if (!job) throw std::invalid_argument("empty job");
     std::packaged_task<void()> task(std::move(job));
     std::future<void> done = task.get_future();
+    const bool runHere = runsInline();
     {
         std::lock_guard lock(mutex);
         if (stopping) throw std::runtime_error("job system is stopping");
-        queue.push_back(std::move(task));
+        if (!runHere) queue.push_back(std::move(task));
     }
-    wake.notify_one();
+    if (runHere) {
+        task();
+    } else {
+        wake.notify_one();
+    }
     return done;
 }
 
 void JobSystem::parallelFor(int count, const std::function<void(int)>& body) {
-    if (count <= 1 || currentPool == this) {
+    if (count <= 1 || currentPool == this || runsInline()) {
         for (int i = 0; i < count; ++i) body(i);
         return;
     }

@@ -1,6 +1,7 @@
 #pragma once
 // The game's only thread pool: two workers that run jobs first in, first out.
 // The world step hands it the pedestrian update, the ragdoll step its bodies.
+#include <atomic>
 #include <condition_variable>
 #include <deque>
 #include <functional>
@@ -40,6 +41,13 @@ public:
     // Never called from a worker.
     void stop();
 
+    // With run-inline on, submit runs the job at once on the calling thread
+    // (its exception still goes into the returned future) and parallelFor runs
+    // its indices in order there: the threaded result can be checked against
+    // a single thread's. Changed only while no job of this pool runs.
+    void setRunInline(bool on) { runInline.store(on, std::memory_order_relaxed); }
+    bool runsInline() const { return runInline.load(std::memory_order_relaxed); }
+
 private:
     void workerLoop();
 
@@ -48,6 +56,7 @@ private:
     std::deque<std::packaged_task<void()>> queue;
     std::vector<std::thread> workers;
     bool stopping = false;
+    std::atomic<bool> runInline = false;
 };
 
 }

@@ -147,6 +147,12 @@ Mat3 toMat3(Quat q);
 Mat4 toMat4(Quat q);
 Quat slerp(Quat a, Quat b, float t);
 
+// Relaxes v toward t at rate r over dt: v = k v + (1 - k) t with k = exp(-r dt).
+inline float relax(float v, float t, float rate, float dt) {
+    float k = std::exp(-rate * dt);
+    return k * v + (1.0f - k) * t;
+}
+
 // Angle and pose helpers.
 // Blends two angles the short way round: a + remainder(b - a, 2 pi) * t.
 inline float lerpAngle(float a, float b, float t) { return a + std::remainder(b - a, twoPi) * t; }

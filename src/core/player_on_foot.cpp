@@ -225,7 +225,7 @@ bool FootStep::fall(float height, float g, const WaterSample& water) {
     p.y = std::max(p.y + (target - p.y) * k, g);
     if (!riding() && target < startY && !c.swimming) {
         traceStep("landOnRoof");
-        landOnRoof(game);
+        landOnRoof(game, startY);
     }
     const bool landed = g >= p.y || k < 0.999f || riding();
     const bool deep = water.valid && water.height - g > 1.2f && !riding();

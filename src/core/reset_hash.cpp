@@ -1,5 +1,6 @@
 #include "core/reset_hash.h"
 
+#include <algorithm>
 #include <type_traits>
 
 #include "core/game.h"
@@ -73,17 +74,42 @@ void addCharacter(Hasher& h, const Character& c) {
           c.turnRate, c.airTime);
 }
 
+// Every field of the pedestrians except the spawn serials, which keep counting
+// across resets.
 void addPedestrians(Hasher& h, const PedestrianSystem& p) {
-    h.all(p.random, p.spawnTimer, p.firstSpawnDone, p.population, p.alarmSequence);
+    h.all(p.random, p.spawnTimer, p.firstSpawnDone, p.population, p.alarmSequence, p.panicIndex);
+    h.all(p.witnessCount, p.diveCount, p.shoveCount);
+    for (size_t i = 0; i < std::min<uint64_t>(p.witnessCount, p.witnessQueue.size()); ++i)
+        h.all(p.witnessQueue[i].level, p.witnessQueue[i].position);
+    for (size_t i = 0; i < std::min<uint64_t>(p.diveCount, p.diveQueue.size()); ++i)
+        h.all(uint64_t(p.diveQueue[i].pedestrian), p.diveQueue[i].direction);
+    for (size_t i = 0; i < std::min<uint64_t>(p.shoveCount, p.shoveQueue.size()); ++i) {
+        const ShoveEvent& e = p.shoveQueue[i];
+        h.all(uint64_t(e.shover), uint64_t(e.victim), e.direction, e.closingSpeed);
+    }
     for (size_t i = 0; i < p.slots.size(); ++i) {
         const Pedestrian& s = p.slots[i];
         h.all(s.active, s.position, s.previousPosition, s.velocity, s.clothing, s.heading, s.previousHeading,
-              s.walkPhase, s.down, s.riding, s.state, s.temperament, s.vengeful, s.health, s.dead, s.officer,
-              s.guard);
+              s.walkPhase, s.strideAmount, s.down, s.lyingSolid, s.riding, s.state, s.alarmPose, s.temperament,
+              s.reportingPose, s.vengeful, s.attackPose, s.shovePose, s.health, s.dead, s.officer, s.guard);
         const PedestrianBrain& b = p.brains[i];
-        h.all(b.scripted, b.node, b.walkSpeed, b.hasGoal, b.goal, b.goalSpeed, b.fleeing, b.fearLevel, b.origin,
-              b.walkAxis, b.offset);
+        h.add(uint64_t(b.path.size()));
+        for (int32_t n : b.path) h.add(n);
+        h.all(b.pathCursor, b.node, b.walkSpeed, b.pauseTimer, b.scripted, b.bridge, b.origin, b.walkAxis, b.offset,
+              b.direction, b.fearTimer, b.stuckTimer, b.startleTimer, b.fearLevel, b.fearSource);
+        h.all(b.witnessTimer, b.witnessLevel, b.diveCooldown, b.threatBuildUp, b.shoveCooldown, b.pushImpulse,
+              b.bumpAmount, b.alarmTag, b.fleeing, b.hasGoal, b.goal, b.goalSpeed);
     }
+}
+
+void addClimbAndRide(Hasher& h, const Game& g) {
+    const EnterCandidate& c = g.climb.candidate;
+    h.all(g.climb.climbing, c.slot, c.ontoRoof, c.throughDoor, c.side, c.elapsed, c.previousElapsed, c.start);
+    for (Vec3 v : c.path) h.add(v);
+    for (Vec3 v : c.hands) h.add(v);
+    const RoofRide& r = g.roofRide;
+    h.all(r.slot, r.across, r.along, r.point, r.velocity, r.ridingRoof);
+    h.all(g.ground.slot, g.ground.velocity);
 }
 
 void addWorld(Hasher& h, const StaticWorld& w) {
@@ -148,6 +174,7 @@ uint64_t hashSimulatedState(const Game& g) {
     for (const OfficerPursuit& p : g.pursuits) h.all(p.state, p.alert);
     for (const RevengeEncounter& r : g.encounters) h.add(r.state);
     addPedestrians(h, g.pedestrians);
+    addClimbAndRide(h, g);
     const WantedState& w = g.wanted;
     h.all(w.stars, w.heat, w.carSpawnTimer, w.roadblockTimer, w.footOfficerTimer, w.searching, w.lastKnownPosition);
     h.all(g.weapons.item, g.weapons.slot, g.weapons.fireCooldown);

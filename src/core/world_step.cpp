@@ -120,8 +120,9 @@ void enterVehicle(Game& game, const ControlInput& input, Proxies& proxies, int& 
         traceStep("letPassengerOut");
         if (!letPassengerOut(game, game.trafficCars[size_t(slot - firstTrafficSlot)])) return;
     }
-    // A candidate with a vehicle slot is an animated climb in through the
-    // upper door of an overturned car; without one the entry is immediate.
+    // A candidate with a vehicle slot is an animated entry, through the door
+    // of an upright car or the upper door of an overturned one; without one
+    // the entry is immediate.
     const bool climbIn = candidate.slot >= 0;
     if (game.theft.thief >= 0 && !climbIn) {
         traceStep("ejectCarThief");
@@ -208,7 +209,7 @@ void sitInVehicle(Game& game, float dt) {
 }
 
 void runPedestrianPoolJob(const PedestrianJobCapture& capture) {
-    updatePedestrians(capture.game->pedestrians, *capture.game, capture.update);
+    updatePedestrians(capture.game->pedestrians, capture.game->world, capture.update);
 }
 
 void updateSparks(Game& game, float dt) {

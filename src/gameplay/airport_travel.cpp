@@ -1,6 +1,7 @@
-// The place interactions and the scripted rides: the ticket desks, the flight
-// between the city airport and the island airstrip, and the party shuttle.
-// While a ride runs it takes the whole tick and advances the clock itself.
+// The frame of the place interactions and the scripted rides: the ticket
+// desk, the flight between the city airport and the island airstrip, and the
+// party shuttle. While a ride or a climb runs it takes the whole tick and
+// advances the clock itself.
 #include <algorithm>
 #include <cmath>
 
@@ -9,6 +10,7 @@
 #include "core/ground.h"
 #include "gameplay/gameplay.h"
 #include "gameplay/missions.h"
+#include "gameplay/place_steps.h"
 #include "gameplay/sequence_paths.h"
 #include "props/destruction.h"
 #include "vehicles/vehicles.h"
@@ -18,16 +20,6 @@ namespace dv {
 namespace {
 
 constexpr int32_t outboundPrice = 150; // dollars; the return flight is free
-constexpr float placeMessageSeconds = 3.4f;
-constexpr int32_t messageNoMoney = 1;
-constexpr int32_t messageWanted = 2;
-// A place answers within its radius when the player is near its ground height.
-constexpr float placeHeightRange = 3.3f;
-constexpr float stairsDeskHeight = 1.15f; // m up the boarding stairs that counts as at the desk
-constexpr float cityDeskRadius = 5.5f;
-constexpr float islandDeskRadius = 6.3f;
-constexpr Vec3 shuttleStop{872, 0, 1707};
-constexpr float shuttleStopRadius = 5.4f;
 constexpr Vec3 partyArrival{958, 0, 1745.6f};
 constexpr int shuttleCar = 42; // the traffic slot of the party shuttle
 constexpr float halfPi = 1.5707964f;
@@ -40,34 +32,8 @@ constexpr float landingSeconds = 4.1f;
 constexpr float disembarkSeconds = 2.25f;
 constexpr float shuttleSeconds = 7;
 
-void showMessage(ScriptedSequence& s, int32_t id) {
-    s.messageId = id;
-    s.messageTimer = placeMessageSeconds;
-}
-
-void enter(ScriptedSequence& s, SequenceState state) {
-    s.state = state;
-    s.stateTime = 0;
-}
-
-float surfaceAt(Vec3 p) { return groundHeight({p.x, p.y + 50, p.z}); }
-
-bool placeMatches(Vec3 p, Vec3 centre, float radius) {
-    return std::hypot(p.x - centre.x, p.z - centre.z) < radius && std::fabs(p.y - surfaceAt(centre)) < placeHeightRange;
-}
-
 // The player on foot, at rest, standing on the ground at a point.
-void placePlayer(Game& game, Vec3 at, float heading) {
-    Transform& body = *game.entities.transform(game.entities.playerCharacterId);
-    const Vec3 p{at.x, surfaceAt(at), at.z};
-    body.position = body.previousPosition = p;
-    body.heading = body.previousHeading = heading;
-    Character& c = *game.entities.character(game.entities.playerCharacterId);
-    c.velocity = {};
-    c.verticalSpeed = 0;
-    c.inVehicle = 0;
-    c.swimming = 0;
-}
+void placePlayer(Game& game, Vec3 at, float heading) { standPlayerAt(game, {at.x, surfaceAt(at), at.z}, heading); }
 
 bool anyCargo(const Career& c) {
     return std::any_of(c.cargo.begin(), c.cargo.end(), [](int32_t v) { return v > 0; });
@@ -90,7 +56,7 @@ void ticketDesk(Game& game, const ControlInput& input) {
     Career& career = game.career;
     const int32_t price = s.returnFlight ? 0 : outboundPrice;
     if (career.money < price) {
-        showMessage(s, messageNoMoney);
+        showPlaceMessage(s, MessageNoFunds);
         s.state = SequenceState::None;
         return;
     }
@@ -98,7 +64,7 @@ void ticketDesk(Game& game, const ControlInput& input) {
         career.money -= price;
         career.dirty = 1;
     }
-    enter(s, SequenceState::Boarding);
+    enterSequence(s, SequenceState::Boarding);
 }
 
 void driveShuttle(Game& game) {
@@ -117,23 +83,23 @@ void stepRide(Game& game, const ControlInput& input) {
     const Vec3 gate = airportGatePoint(s.returnFlight != 0);
     switch (s.state) {
     case SequenceState::Boarding:
-        if (t >= boardingSeconds) enter(s, SequenceState::Takeoff);
+        if (t >= boardingSeconds) enterSequence(s, SequenceState::Takeoff);
         break;
     case SequenceState::Takeoff:
         if (t < takeoffSeconds) break;
-        enter(s, SequenceState::Cruise);
+        enterSequence(s, SequenceState::Cruise);
         placePlayer(game, gate, 0);
         streamProps(game);
         streamPathVehicles(game);
         break;
     case SequenceState::Cruise:
-        if (t >= cruiseSeconds) enter(s, SequenceState::Landing);
+        if (t >= cruiseSeconds) enterSequence(s, SequenceState::Landing);
         break;
     case SequenceState::Landing:
-        if (t >= landingSeconds) enter(s, SequenceState::WaitToLeave);
+        if (t >= landingSeconds) enterSequence(s, SequenceState::WaitToLeave);
         break;
     case SequenceState::WaitToLeave:
-        if (input.confirm || input.confirm2) enter(s, SequenceState::Disembarking);
+        if (input.confirm || input.confirm2) enterSequence(s, SequenceState::Disembarking);
         break;
     case SequenceState::Disembarking:
         if (t < disembarkSeconds) break;
@@ -145,57 +111,17 @@ void stepRide(Game& game, const ControlInput& input) {
             s.uniformOn = (game.career.supplies & SoldierUniform) ? 1 : 0;
             s.carryingCargo = anyCargo(game.career) ? 1 : 0;
         }
-        enter(s, SequenceState::None);
+        enterSequence(s, SequenceState::None);
         break;
     case SequenceState::PartyShuttle:
         driveShuttle(game);
         if (t < shuttleSeconds) break;
         placePlayer(game, partyArrival, halfPi);
-        enter(s, SequenceState::None);
+        enterSequence(s, SequenceState::None);
         break;
+    case SequenceState::WallClimb: stepWallClimb(game); break;
     default: break;
     }
-}
-
-bool mayInteract(const Game& game) {
-    return game.career.enabled && game.pilotedAircraft < 0 && !game.playerRagdoll &&
-           game.down.kind == DownKind::NotDown && !game.isPlayerBusy() && !game.isClimbingOntoRoof() &&
-           !game.roofRide.ridingRoof && game.airborneMode == AirborneMode::Grounded;
-}
-
-void openTicketDesk(ScriptedSequence& s, bool returnFlight) {
-    s.state = SequenceState::TicketDesk;
-    s.returnFlight = returnFlight ? 1 : 0;
-}
-
-// The first place at hand acts on the interact press; true when it started a
-// sequence.
-bool interact(Game& game) {
-    if (!mayInteract(game) || game.isPlayerInVehicle()) return false;
-    const Character* c = game.entities.character(game.entities.playerCharacterId);
-    const Transform* body = game.playerTransform();
-    if (!c || !body || c->swimming) return false;
-    ScriptedSequence& s = game.sequence;
-    const Vec3 p = body->position;
-    const float stairs = boardingStairHeight(p);
-    if (placeMatches(p, flightDeskSites[0], cityDeskRadius) || (stairs > stairsDeskHeight && p.z < 0)) {
-        openTicketDesk(s, false);
-        return true;
-    }
-    if (!s.islandAccess) return false;
-    if (placeMatches(p, flightDeskSites[1], islandDeskRadius) || (stairs > stairsDeskHeight && p.z > 0)) {
-        openTicketDesk(s, true);
-        return true;
-    }
-    if (placeMatches(p, shuttleStop, shuttleStopRadius)) {
-        if (game.wanted.stars > 0) {
-            showMessage(s, messageWanted);
-            return false;
-        }
-        enter(s, SequenceState::PartyShuttle);
-        return true;
-    }
-    return false;
 }
 
 }
@@ -207,6 +133,7 @@ bool tickPlaceInteractions(Game& game, const ControlInput& input, float dt) {
         s.state = SequenceState::None;
         clearIslandFlags(s);
     }
+    updateCompoundGates(game, dt);
     if (s.state == SequenceState::TicketDesk) {
         ticketDesk(game, input);
         return true;
@@ -217,7 +144,8 @@ bool tickPlaceInteractions(Game& game, const ControlInput& input, float dt) {
         stepRide(game, input);
         return true;
     }
-    return input.confirm && interact(game);
+    if (updateIslandArrival(game)) return true;
+    return input.confirm && actAtPlace(game, input);
 }
 
 }

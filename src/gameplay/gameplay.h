@@ -25,7 +25,8 @@ void tickResprayGarage(Game& game, const ControlInput& input, float dt);
 // shop.
 bool atBackAlleyShop(const Game& game);
 // The hangar of the military island lets the player at its jets: always
-// outside career mode; in it, once the island operation has got that far.
+// outside career mode; in it, once cleared for the island and either inside
+// the compound or on the island operation from its hangar stage on.
 bool hangarAccessAllowed(const Game& game);
 // Fills the car's or the piloted aircraft's fuel at a station, for money.
 void payAndRefuel(Game& game);

@@ -6,11 +6,7 @@
 
 namespace dv {
 
-// Without the island operation only career mode keeps the hangar shut.
-bool hangarAccessAllowed(const Game& game) { return !game.career.enabled; }
-
 bool taxiNearby(const Game&) { return false; }
-int32_t promptAtPlayer(const Game&) { return 0; }
 void rideTaxi(Game&, int32_t, int32_t) {}
 
 }

@@ -39,10 +39,6 @@ void tryLink(std::vector<NavNode>& graph, const StaticWorld& world, int a, int b
     nb.links[size_t(nb.linkCount++)] = a;
 }
 
-int cellOf(float v) {
-    return clamp(int(std::floor((v - navGridOrigin) / navCellSize)), 0, navGridSize - 1);
-}
-
 // Orders the open list as a min-heap on f, ties by the smaller node.
 bool laterEntry(const PathSearchScratch::OpenEntry& a, const PathSearchScratch::OpenEntry& b) {
     if (a.f != b.f) return a.f > b.f;
@@ -52,6 +48,13 @@ bool laterEntry(const PathSearchScratch::OpenEntry& a, const PathSearchScratch::
 }
 
 int navNodeIndex(int column, int row, int k) { return (row * navGridSize + column) * navNodesPerCell + k; }
+
+int navCellCoordinate(float v) {
+    // Clamped as a float first: no out-of-range or non-finite value reaches int.
+    float c = std::floor((v - navGridOrigin) / navCellSize);
+    if (!(c > 0.0f)) return 0;
+    return int(std::min(c, float(navGridSize - 1)));
+}
 
 bool isWalkableLink(const StaticWorld& world, Vec3 from, Vec3 to) {
     if (hasWater(from) || hasWater(to)) return false;
@@ -95,8 +98,8 @@ void buildPedestrianNavGraph(std::vector<NavNode>& graph, const StaticWorld& wor
 
 int32_t nearestNavNode(const std::vector<NavNode>& graph, Vec3 point) {
     if (graph.size() < size_t(navNodeCount)) return -1;
-    int ci = cellOf(point.x);
-    int cj = cellOf(point.z);
+    int ci = navCellCoordinate(point.x);
+    int cj = navCellCoordinate(point.z);
     int32_t best = -1;
     float bestDistance = std::numeric_limits<float>::infinity();
     for (int j = std::max(cj - 1, 0); j <= std::min(cj + 1, navGridSize - 1); ++j) {

@@ -4,9 +4,11 @@
 // update fills for the main thread, and the spawn and random state.
 #include <array>
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "core/math.h"
+#include "vehicles/vehicle_proxy.h"
 
 namespace dv {
 
@@ -142,6 +144,9 @@ struct PathSearchScratch {
     std::vector<OpenEntry> open;
     // Nodes whose cost was written by the last search; only these are reset.
     std::vector<int32_t> touched;
+    // Flee path candidates: the one just searched and the best so far.
+    std::vector<int32_t> candidate;
+    std::vector<int32_t> best;
 };
 
 struct PedestrianSystem {
@@ -212,12 +217,24 @@ struct PedestrianHit {
 };
 
 // Sweeps a moving vehicle box against the active, standing pedestrians that
-// ride in nothing; fills hits in the order met and returns their count.
+// ride in nothing; fills hits ordered by the time of the touch and returns
+// their count.
 int sweepVehicle(const PedestrianSystem& system, const VehicleSweep& sweep,
                  std::array<PedestrianHit, pedestrianSlotCount>& hits);
 // True when the upright cylinder at point overlaps an active pedestrian not
 // riding in a vehicle; skip names a slot to ignore (96 ignores none).
 bool overlapsPedestrian(const PedestrianSystem& system, Vec3 point, float radius, int skip, float height);
+
+// Spawning and choosing where to walk. The player position is the pose that
+// stands for the player; proxies are the vehicles of this tick.
+bool spawnPedNearPlayer(PedestrianSystem& system, const StaticWorld& world, int slot, Vec3 player,
+                        std::span<const VehicleProxy> proxies);
+bool spawnPedOnBridge(PedestrianSystem& system, const StaticWorld& world, int slot, Vec3 player);
+// A path from the brain's node to a random node within two cells of it.
+void pickWanderDestination(PedestrianSystem& system, PedestrianBrain& brain);
+// Anchors the brain at the node nearest the position and picks, of three
+// random paths, the one that ends farthest from its fear source.
+void repathPed(PedestrianSystem& system, PedestrianBrain& brain, Vec3 position);
 
 // Random numbers: xorshift32, then the new state is used.
 uint32_t nextPedRandom(PedestrianSystem& system);
@@ -234,6 +251,9 @@ bool popShoveEvent(PedestrianSystem& system, ShoveEvent& event);
 
 // Sidewalk navigation graph.
 int navNodeIndex(int column, int row, int k);
+// The grid column (of an x) or row (of a z) holding a coordinate, clamped to
+// 0..61; a coordinate that is no number counts as 0.
+int navCellCoordinate(float v);
 void buildPedestrianNavGraph(std::vector<NavNode>& graph, const StaticWorld& world);
 bool isWalkableLink(const StaticWorld& world, Vec3 from, Vec3 to);
 int32_t nearestNavNode(const std::vector<NavNode>& graph, Vec3 point);

@@ -4,17 +4,9 @@
 
 namespace dv {
 
-void updatePedestrians(PedestrianSystem&, const Game&, const PedestrianUpdate&) {}
-int sweepVehicle(const PedestrianSystem&, const VehicleSweep&, std::array<PedestrianHit, pedestrianSlotCount>&) {
-    return 0;
-}
-bool overlapsPedestrian(const PedestrianSystem&, Vec3, float, int, float) { return false; }
-
 void setWantedLevel(Game&, int) {}
 void spawnPoliceCar(Game&, bool) {}
 void resetPlayerAirborne(Game&) {}
-int PedestrianSystem::spawnAt(Vec3, float, Vec3, float) { return pedestrianSlotCount; }
-int PedestrianSystem::spawnScripted(Vec3, float) { return pedestrianSlotCount; }
 void updatePoliceUnits(Game&, float) {}
 void updateWantedLevel(Game&, float) {}
 void updateFootPolice(Game&, const ControlInput&, float) {}
@@ -45,6 +37,7 @@ void applyFallDamage(Game&, float) {}
 void updatePlayerStatus(Game&, float) {}
 void triggerTestBlast(Game&) {}
 void registerImpact(Game&, ImpactKind, Vec3, Vec3, float, float) {}
+void registerMeleeHit(Game&, Vec3, float) {}
 void spawnDebris(Game&, Vec3, Vec3, float, int) {}
 
 void launchPlayerRagdoll(Game&, Vec3, Vec3, float, Vec3, bool) {}

@@ -17,6 +17,7 @@ namespace dv {
 struct ControlInput;
 struct DriveInput;
 struct Game;
+struct StaticWorld;
 
 // Everything the pedestrian update of one tick reads besides the static
 // world, copied when the job is queued so that the main thread may go on.
@@ -33,8 +34,9 @@ struct PedestrianUpdate {
 };
 
 // The per-tick pedestrian update; runs on a job worker, reads the static world
-// and the update record and writes only the pedestrian system.
-void updatePedestrians(PedestrianSystem& system, const Game& game, const PedestrianUpdate& update);
+// and the update record and writes only the pedestrian system. Does nothing
+// for dt <= 0.
+void updatePedestrians(PedestrianSystem& system, const StaticWorld& world, const PedestrianUpdate& update);
 
 // Sets the wanted level outright (clamped to 0..5) with its timers.
 void setWantedLevel(Game& game, int stars);
@@ -78,6 +80,8 @@ void applyFallDamage(Game& game, float impactSpeed);
 void updatePlayerStatus(Game& game, float dt);
 void triggerTestBlast(Game& game);
 void registerImpact(Game& game, ImpactKind kind, Vec3 position, Vec3 direction, float value, float strength);
+// Records a blow (a punch, a shove, a takedown) for the sound and the witnesses.
+void registerMeleeHit(Game& game, Vec3 position, float strength);
 void spawnDebris(Game& game, Vec3 position, Vec3 direction, float strength, int kind);
 
 // The player's body thrown as a ragdoll, and the ragdoll steps of the tick.

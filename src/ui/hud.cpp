@@ -215,6 +215,17 @@ void drawAccentPanel(UiBatch& batch, float x, float y, float width, float height
     fillRect(batch, x, y, 3, height, accent);
 }
 
+void drawCenteredText(float W, UiBatch& batch, float y, float cell, std::string_view text, Vec4 colour) {
+    drawText(batch, (W - textWidth(cell, text.size())) / 2, y, cell, text, colour);
+}
+
+void drawPromptBox(UiBatch& batch, float W, float H, std::string_view text, Vec4 colour) {
+    const float w = 12.0f * float(text.size()) + 40.0f;
+    const float x = (W - w) / 2;
+    fillRect(batch, x, H - 224, w, 40, hudDialogPanel);
+    drawText(batch, x + 20, H - 211, 2.0f, text, colour);
+}
+
 void drawHud(UiBatch& batch, const Game& game, const FrameInfo& frame) {
     beginUiFrame(batch, frame.width, frame.height);
     const float W = float(std::max(frame.width, 1)) / batch.uiScale;

@@ -1,6 +1,8 @@
 #pragma once
 // What the HUD's painters share: the palette, panels, the canvas in UI units,
 // and every element painter that drawHud calls in its fixed order.
+#include <string_view>
+
 #include "core/math.h"
 #include "ui/text.h"
 #include "ui/ui_batch.h"
@@ -17,12 +19,19 @@ constexpr Vec4 hudText{0.86f, 0.92f, 0.89f, 1.0f};     // main text
 constexpr Vec4 hudDim{0.57f, 0.68f, 0.67f, 1.0f};      // labels, secondary text
 constexpr Vec4 hudAmber{1.0f, 0.66f, 0.35f, 1.0f};     // warnings, wanted level, active values
 constexpr Vec4 hudTrack{0.12f, 0.24f, 0.25f, 1.0f};    // behind the thin progress bars
+constexpr Vec4 hudDialogPanel{0.039f, 0.063f, 0.078f, 0.92f}; // the on-foot dialogs and their prompt
 
 // A Panel box, with a 1-unit Rule along its top or a 3-unit accent strip at
 // its left edge.
 void drawPanel(UiBatch& batch, float x, float y, float width, float height);
 void drawRuledPanel(UiBatch& batch, float x, float y, float width, float height);
 void drawAccentPanel(UiBatch& batch, float x, float y, float width, float height, Vec4 accent);
+
+// A line of text centred on a canvas W wide, its top at y.
+void drawCenteredText(float W, UiBatch& batch, float y, float cell, std::string_view text, Vec4 colour);
+// The one prompt box of the on-foot dialogs, centred 184 units above the
+// canvas's lower edge: a Panel with the text at cell 2 inside.
+void drawPromptBox(UiBatch& batch, float W, float H, std::string_view text, Vec4 colour);
 
 // The player on foot; null only in a game without its player entities.
 const Character* playerCharacterOf(const Game& game);

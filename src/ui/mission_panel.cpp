@@ -33,10 +33,6 @@ constexpr float startCardReach = 14.0f;
 
 Vec4 faded(Vec4 c, float a) { return {c.x, c.y, c.z, c.w * a}; }
 
-void centred(UiBatch& batch, float W, float y, float cell, const std::string& text, Vec4 colour) {
-    drawText(batch, (W - textWidth(cell, text.size())) / 2, y, cell, text, colour);
-}
-
 std::string printed(const char* pattern, auto... values) {
     char text[160];
     std::snprintf(text, sizeof text, pattern, values...);
@@ -142,7 +138,7 @@ void drawActiveMission(UiBatch& batch, const Game& game, const MissionDef& row, 
         drawText(batch, L + 16, 98, 1.82f,
                  std::string(turnWord(turn.kind, en)) + "  " + formatDistance(turn.distance, en), orange);
     if (c.outOfVehicle > 0)
-        centred(batch, W, 0.3f * H, 2.6f,
+        drawCenteredText(W, batch, 0.3f * H, 2.6f,
                 printed("%s %.0f", pick(en, "VOLTE AO VEICULO", "GET BACK IN THE VEHICLE"), double(8 - c.outOfVehicle)),
                 red);
 }
@@ -218,10 +214,10 @@ void drawGarage(UiBatch& batch, const Game& game, float W, float H, bool en) {
     if (gs.timer <= 0) return;
     float a = std::clamp(gs.timer / 0.4f, 0.0f, 1.0f);
     if (gs.message == 1) {
-        centred(batch, W, 0.24f * H, 4.2f, pick(en, "NOVO EM FOLHA", "GOOD AS NEW"), {1.0f, 0.66f, 0.25f, a});
-        centred(batch, W, 0.24f * H + 40, 2.4f, printed("-$%d", gs.amount), faded(pale, a));
+        drawCenteredText(W, batch, 0.24f * H, 4.2f, pick(en, "NOVO EM FOLHA", "GOOD AS NEW"), {1.0f, 0.66f, 0.25f, a});
+        drawCenteredText(W, batch, 0.24f * H + 40, 2.4f, printed("-$%d", gs.amount), faded(pale, a));
     } else {
-        centred(batch, W, 0.24f * H, 2.8f,
+        drawCenteredText(W, batch, 0.24f * H, 2.8f,
                 printed("%s%d", pick(en, "DINHEIRO INSUFICIENTE: $", "NOT ENOUGH MONEY: $"), gs.amount), faded(red, a));
     }
 }
@@ -303,8 +299,8 @@ void drawResultBanner(UiBatch& batch, const Game& game, float W, float H, bool e
     if (paid && c.packValueSecured > 0)
         subtitle += pick(en, "  /  SAQUE ENTREGUE $", "  /  LOOT SECURED $") + std::to_string(c.packValueSecured);
     float y = (c.resultCode == ResultDied || c.resultCode == ResultArrested) ? 0.62f * H : 0.24f * H;
-    if (!title.empty()) centred(batch, W, y, c.resultCode == ResultCheckpoint ? 3.2f : 5.0f, title, faded(colour, a));
-    if (!subtitle.empty()) centred(batch, W, title.empty() ? y : y + 44, 2.6f, subtitle, faded(pale, a));
+    if (!title.empty()) drawCenteredText(W, batch, y, c.resultCode == ResultCheckpoint ? 3.2f : 5.0f, title, faded(colour, a));
+    if (!subtitle.empty()) drawCenteredText(W, batch, title.empty() ? y : y + 44, 2.6f, subtitle, faded(pale, a));
 }
 
 void drawLootPanel(UiBatch& batch, const Game& game, float W, float H, bool en) {

@@ -8,7 +8,6 @@ namespace dv {
 void drawMenuPages(UiBatch& batch, const FrameInfo&, const MenuState&) { batch.vertices.clear(); }
 
 void drawIslandShop(UiBatch&, const Game&, const FrameInfo&, float, float) {}
-bool drawFlightDesk(UiBatch&, const Game&, const FrameInfo&, float, float) { return false; }
 void drawHospitalScreen(UiBatch&, const Game&, const FrameInfo&, float, float) {}
 void drawPrompts(UiBatch&, const Game&, const FrameInfo&, float, float) {}
 void drawInfoPanels(UiBatch&, const Game&, const FrameInfo&, float, float) {}

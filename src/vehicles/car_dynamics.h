@@ -57,10 +57,4 @@ inline float smooth01(float x) {
     return x * x * (3.0f - 2.0f * x);
 }
 
-// Relaxes v toward t at rate r over dt: v = k v + (1 - k) t with k = exp(-r dt).
-inline float relax(float v, float t, float rate, float dt) {
-    float k = std::exp(-rate * dt);
-    return k * v + (1.0f - k) * t;
-}
-
 }

@@ -1,25 +1,32 @@
 #include "vehicles/vehicle_slots.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace dv {
 
 VehicleRef vehicleBySlot(Game& game, int slot) {
+    ConstVehicleRef ref = vehicleBySlot(std::as_const(game), slot);
+    // The records belong to the game the caller may change.
+    return {const_cast<Transform*>(ref.transform), const_cast<Vehicle*>(ref.vehicle)};
+}
+
+ConstVehicleRef vehicleBySlot(const Game& game, int slot) {
     if (slot == 0) {
         uint32_t id = game.entities.playerVehicleId;
         return {game.entities.transform(id), game.entities.vehicle(id)};
     }
     if (slot >= firstTrafficSlot && slot < firstPathSlot) {
-        TrafficCar& car = game.trafficCars[size_t(slot - firstTrafficSlot)];
+        const TrafficCar& car = game.trafficCars[size_t(slot - firstTrafficSlot)];
         return {&car.transform, &car.vehicle};
     }
     if (slot >= firstPathSlot && slot < firstPoliceSlot) {
-        PathVehicle& path = game.pathVehicles[size_t(slot - firstPathSlot)];
+        const PathVehicle& path = game.pathVehicles[size_t(slot - firstPathSlot)];
         if (!path.active) return {};
         return {&path.transform, &path.vehicle};
     }
     if (slot >= firstPoliceSlot && slot < vehicleSlotCount) {
-        PoliceUnit& unit = game.policeUnits[size_t(slot - firstPoliceSlot)];
+        const PoliceUnit& unit = game.policeUnits[size_t(slot - firstPoliceSlot)];
         if (!unit.active) return {};
         return {&unit.transform, &unit.vehicle};
     }

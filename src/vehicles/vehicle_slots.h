@@ -17,9 +17,15 @@ struct VehicleRef {
     Vehicle* vehicle = nullptr;
 };
 
+struct ConstVehicleRef {
+    const Transform* transform = nullptr;
+    const Vehicle* vehicle = nullptr;
+};
+
 // The records of a slot. Path vehicles and police units count only while
 // active; out-of-range slots give two nulls.
 VehicleRef vehicleBySlot(Game& game, int slot);
+ConstVehicleRef vehicleBySlot(const Game& game, int slot);
 
 // The box of one vehicle at its current roll, all three pool indices -1.
 VehicleProxy makeVehicleProxy(const Transform& transform, const Vehicle& vehicle);

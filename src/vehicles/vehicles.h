@@ -21,25 +21,46 @@ using ProxyList = std::span<VehicleProxy, maxVehicleProxies>;
 
 // Boarding and leaving.
 // The vehicle slot the player on foot can enter now (-1 none); fills the
-// candidate when one is given.
-int findEnterTarget(Game& game, EnterCandidate* candidate, bool sideEntry);
+// candidate when one is given: an animated door entry when side entry is
+// allowed and the door path is clear, a climb in through the upper door of
+// an overturned car, else the defaults (an immediate entry).
+int findEnterTarget(const Game& game, EnterCandidate* candidate, bool sideEntry);
 void takeOverVehicle(Game& game, int slot, ProxyList proxies);
 // True when nobody rode in the traffic car or the passenger got out.
 bool letPassengerOut(Game& game, TrafficCar& car);
 int findPatrolCar(const Game& game); // 0..7, -1 none
 void stealPatrolCar(Game& game, int unit);
+// Puts the driver of a path vehicle out beside it; the driver's pedestrian
+// slot, or 96 when none could be placed.
+int ejectDriver(Game& game, PathVehicle& vehicle);
+// True when an upright capsule of radius 0.24 m and the given height can move
+// from one point to the other and stand there, clear of the world, people and
+// every vehicle but the one in the skipped slot.
+bool spotIsFree(const Game& game, int skipSlot, Vec3 from, Vec3 to, float height);
 
 // Climbing and riding roofs.
-bool startClimb(Game& game, EnterCandidate& candidate);
+// The roof can be climbed, stood on and ridden.
+bool isBoardable(const Vehicle& vehicle);
+// The point of the roof under p, with its body coordinates; invalid off the
+// roof or on a body tilted too far.
+RoofPoint projectOntoRoof(const Transform& pose, const Vehicle& vehicle, Vec3 p);
+// Plans a climb onto the nearest roof in reach; also the dry run behind the
+// climb prompt.
+bool startClimb(const Game& game, EnterCandidate& candidate);
+// The player's position t seconds into an entry or climb.
+Vec3 climbKeyframe(const EnterCandidate& candidate, float t);
 void updateClimb(Game& game, const ControlInput& input, float dt, ProxyList proxies);
 void rideRoof(Game& game, float dt);
-bool landOnRoof(Game& game);
+// Catches a falling player on a roof he passed in this fall step;
+// previousHeight is his height before the step.
+bool landOnRoof(Game& game, float previousHeight);
 // How far the entry pose (door swing, body) of a climb is played at t seconds
 // into it, 0..1.
 float climbPoseWeight(const EnterCandidate& candidate, float t);
-// The roof height of the ridden vehicle while riding, else the ground under
-// the player.
-float heightUnderPlayer(const Game& game);
+// The roof height of the ridden vehicle while riding (the rider's spot
+// follows his walking; walking off ends the ride), else the ground under the
+// player.
+float heightUnderPlayer(Game& game);
 
 // The player's car beyond its dynamics.
 void updateRollover(Game& game, const ControlInput& input, float dt, ProxyList proxies, int count);
@@ -53,10 +74,6 @@ void detachVehiclePart(Game& game, Vehicle& vehicle, const Transform& pose, uint
                        float strength);
 
 // Traffic and path vehicles.
-// Puts the driver of a path vehicle out beside a free door: the pedestrian
-// slot he now walks in, or 96 when none could be placed. The vehicle is left
-// empty and standing either way.
-int ejectDriver(Game& game, PathVehicle& vehicle);
 void streamPathVehicles(Game& game);
 void updateGridTraffic(Game& game, float dt);
 void updateCoastingTraffic(Game& game, float dt);

@@ -84,3 +84,14 @@ TEST(BenchmarkRun, ReportFileThatCannotBeWritten) {
     EXPECT_EQ(r.err, "Dorvik Engine: could not write report\n");
     EXPECT_NE(r.out.find("Frames: 1, warm-up: 0\n"), std::string::npos);
 }
+
+TEST(BenchmarkRun, CityBenchmarkDrivesOff) {
+    // The start puts the player in his car, and the driver takes it round the block.
+    dvtest::ProcessResult r =
+        dvtest::runEngine(with(smallBenchmark, {"--benchmark", "12", "--preset", "low", "--scene", "city"}));
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    const std::string line = "Distance driven (including warm-up): ";
+    const size_t at = r.out.find(line);
+    ASSERT_NE(at, std::string::npos) << r.out;
+    EXPECT_GT(std::stod(r.out.substr(at + line.size())), 0.05) << r.out.substr(at, 80);
+}

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
+#include <future>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -104,4 +106,25 @@ TEST(JobSystem, StopRunsEveryJobQueuedBeforeIt) {
         EXPECT_EQ(done.load(), 64);
     }
     EXPECT_EQ(done.load(), 64);
+}
+
+TEST(JobSystem, RunInlineRunsJobsAtOnceOnTheCaller) {
+    JobSystem jobs;
+    jobs.setRunInline(true);
+    std::thread::id ran;
+    std::future<void> done = jobs.submit([&] { ran = std::this_thread::get_id(); });
+    // Already run before submit returned.
+    EXPECT_EQ(ran, std::this_thread::get_id());
+    EXPECT_EQ(done.wait_for(std::chrono::seconds(0)), std::future_status::ready);
+    std::future<void> failing = jobs.submit([] { throw std::runtime_error("flat tyre"); });
+    EXPECT_EQ(messageOf<std::runtime_error>([&] { failing.get(); }), "flat tyre");
+    std::vector<int> order;
+    jobs.parallelFor(5, [&](int i) {
+        EXPECT_EQ(std::this_thread::get_id(), ran);
+        order.push_back(i);
+    });
+    EXPECT_EQ(order, (std::vector<int>{0, 1, 2, 3, 4}));
+    jobs.setRunInline(false);
+    jobs.submit([&] { ran = std::this_thread::get_id(); }).get();
+    EXPECT_NE(ran, std::this_thread::get_id());
 }

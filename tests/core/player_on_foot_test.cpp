@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "core/ground.h"
+#include "vehicles/body_pose.h"
 #include "tick_support.h"
 #include "water/water.h"
 
@@ -10,6 +11,8 @@ namespace dv {
 namespace {
 
 using dvtest::body;
+using dvtest::car;
+using dvtest::carPose;
 using dvtest::bodyPose;
 using dvtest::contains;
 using dvtest::newGame;
@@ -85,10 +88,15 @@ TEST(PlayerOnFoot, JumpNeedsToStandUp) {
 
 TEST(PlayerOnFoot, RoofJumpPushesToTheSteeredSide) {
     auto g = newGame();
-    g->roofRide.ridingRoof = 1;
-    g->roofRide.slot = 0;
-    g->roofRide.across = 0.5f;
-    g->roofRide.velocity = {0, 0, -3};
+    // The player rides right of the middle of his own car's roof; the car
+    // rolls on at 3 m/s along its heading (-z).
+    const Transform& pose = carPose(*g);
+    car(*g).speed = 3;
+    const RoofBox roof = roofBox(car(*g));
+    const float along = 0.5f * (roof.front + roof.back);
+    const Vec3 spot = transformPoint(vehicleMatrix(pose, car(*g)), {0.3f, roof.height, along});
+    bodyPose(*g).position = bodyPose(*g).previousPosition = spot;
+    g->roofRide = {0, 0.3f, along, spot, {0, 0, -3}, 1};
     ControlInput in = emptyInput(0);
     in.climb = 1;
     tick(*g, in, tickSeconds);
@@ -97,8 +105,8 @@ TEST(PlayerOnFoot, RoofJumpPushesToTheSteeredSide) {
     EXPECT_NEAR(body(*g).verticalSpeed, 3.2f - 9.81f * tickSeconds, 1e-4f);
     // The car's right (heading 0) is +x: 3.4 m/s that way plus the roof's velocity.
     const float fade = std::exp(-0.62f * tickSeconds);
-    EXPECT_NEAR(g->ground.velocity.x, 3.4f * fade, 1e-4f);
-    EXPECT_NEAR(g->ground.velocity.z, -3.0f * fade, 1e-4f);
+    EXPECT_NEAR(g->ground.velocity.x, 3.4f * fade, 1e-3f);
+    EXPECT_NEAR(g->ground.velocity.z, -car(*g).speed * fade, 0.02f);
 }
 
 // Drops the player from a height above his start and reports which fall

@@ -108,7 +108,8 @@ TEST_F(AirportTravelTest, DesksAndStairsOpenOnlyWhereTheyStand) {
         {"city stairs, 2.3 m up", {city.x + 6, 2.3f, city.z - 15}, false, true, 0},
         {"city stairs, 0.9 m up", {city.x + 9, 0.9f, city.z - 15}, false, false, 0},
         {"foot of the city stairs", {city.x + 10.65f, 0, city.z - 15}, false, false, 0},
-        {"island desk without clearance", dv::flightDeskSites[1], false, false, 0},
+        // Standing on the public airstrip clears the player in the same tick.
+        {"island desk, cleared on arrival", dv::flightDeskSites[1], false, true, 1},
         {"island desk", dv::flightDeskSites[1] + Vec3{0, 0, 6.2f}, true, true, 1},
         {"island stairs, 1.7 m up", {island.x + 7, 1.7f, island.z - 15}, true, true, 1},
     };

@@ -12,6 +12,7 @@
 #include "app/menu.h"
 #include "app/menu_control.h"
 #include "gameplay/career.h"
+#include "gameplay/compound.h"
 #include "gameplay/gameplay.h"
 #include "gameplay/gps.h"
 #include "gameplay/missions.h"
@@ -91,6 +92,36 @@ void startCardPreset(Game& g, FrameInfo&) {
     t.previousPosition = t.position;
 }
 
+// The boarding desk of the outbound flight, or of the return flight.
+void deskPreset(Game& g, FrameInfo&) {
+    g.career.enabled = 1;
+    g.sequence.state = dv::SequenceState::TicketDesk;
+}
+
+void deskReturnPreset(Game& g, FrameInfo& frame) {
+    deskPreset(g, frame);
+    g.sequence.islandAccess = 1;
+    g.sequence.returnFlight = 1;
+}
+
+// The outbound cruise, 1.4 s into its first shot.
+void cruisePreset(Game& g, FrameInfo&) {
+    g.career.enabled = 1;
+    g.sequence.state = dv::SequenceState::Cruise;
+    g.sequence.stateTime = 1.4f;
+}
+
+// Cleared for the island, at the compound's service gate, just refused for
+// standing, with the guards half suspicious.
+void compoundPreset(Game& g, FrameInfo&) {
+    g.career.enabled = 1;
+    g.sequence.islandAccess = 1;
+    g.sequence.messageId = dv::MessageServiceStanding;
+    g.sequence.messageTimer = dv::placeMessageSeconds;
+    g.sequence.guardSuspicion = 0.5f;
+    dv::standPlayerAt(g, dv::gateTable[dv::ServiceGate].position + dv::Vec3{2, 0, 0}, 0);
+}
+
 struct HudPreset {
     const char* name;
     void (*setUp)(Game&, FrameInfo&);
@@ -104,6 +135,10 @@ constexpr HudPreset hudPresets[] = {
     {"gps", gpsPreset},
     {"mission", missionPreset},
     {"start-card", startCardPreset},
+    {"desk", deskPreset},
+    {"desk-return", deskReturnPreset},
+    {"cruise", cruisePreset},
+    {"compound", compoundPreset},
 };
 
 struct DrawOptions {

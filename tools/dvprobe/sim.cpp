@@ -54,21 +54,45 @@ bool parseTicks(const char* text, long& ticks) {
     return end != text && *end == '\0' && ticks >= 0 && ticks <= 10000000;
 }
 
-// dvprobe sim [SCENE] TICKS: runs that many ticks of the constructed game with
-// an empty input, or of the game reset to the named scene with the scene's
-// scripted benchmark input, and prints where the player ended, the non-zero
-// counters, the props in the pool, the time per tick and the hash of the
+int activePedestrians(const dv::Game& g) {
+    return int(std::count_if(g.pedestrians.slots.begin(), g.pedestrians.slots.end(),
+                             [](const dv::Pedestrian& p) { return p.active != 0; }));
+}
+
+// The greatest distance from the player of a standing walker that the
+// distance limit applies to (not down, riding or scripted); 0 when none.
+double farthestPedestrian(const dv::Game& g, dv::Vec3 player) {
+    double farthest = 0;
+    for (size_t i = 0; i < g.pedestrians.slots.size(); ++i) {
+        const dv::Pedestrian& p = g.pedestrians.slots[i];
+        if (!p.active || p.down || p.riding || g.pedestrians.brains[i].scripted) continue;
+        farthest = std::max(farthest, double(dv::distance(p.position, player)));
+    }
+    return farthest;
+}
+
+// dvprobe sim [SCENE] TICKS [--serial]: runs that many ticks of the
+// constructed game with an empty input, or of the game reset to the named
+// scene with the scene's scripted benchmark input, with the full pedestrian
+// population, and prints where the player ended, the non-zero counters, the
+// pedestrians, the props in the pool, the time per tick and the hash of the
 // simulated state, then the car parts, glass shards and smoke puffs in play.
+// With --serial the tick's jobs run on the calling thread.
 int simCommand(int argc, char** argv) {
+    bool serial = argc > 0 && std::string(argv[argc - 1]) == "--serial";
+    if (serial) --argc;
     long ticks = 0;
     int32_t scene = -1;
     bool scripted = argc == 2;
     if ((argc != 1 && argc != 2) || !parseTicks(argv[argc - 1], ticks) ||
         (scripted && !dv::parseSceneName(argv[0], scene))) {
-        std::fprintf(stderr, "usage: dvprobe sim [SCENE] TICKS\n");
+        std::fprintf(stderr, "usage: dvprobe sim [SCENE] TICKS [--serial]\n");
         return 2;
     }
     auto game = std::make_unique<dv::Game>();
+    // As the game sets it after building the world.
+    game->pedestrians.population = dv::pedestrianSlotCount;
+    game->jobs->setRunInline(serial);
     if (scripted) {
         game->resetWorld(scene);
         std::printf("scene %d %.*s\n", scene, int(dv::sceneName(scene).size()), dv::sceneName(scene).data());
@@ -77,6 +101,7 @@ int simCommand(int argc, char** argv) {
     dv::ControlInput input = dv::emptyInput(0.0f);
     double totalMs = 0, maxMs = 0;
     long badTicks = 0;
+    int firstPedestrians = 0;
     for (long i = 0; i < ticks; ++i) {
         if (scripted) input = dv::benchmarkInput(*game, scene, driver, dv::tickSeconds);
         auto start = std::chrono::steady_clock::now();
@@ -85,6 +110,7 @@ int simCommand(int argc, char** argv) {
         totalMs += ms;
         maxMs = std::max(maxMs, ms);
         if (!allPosesFinite(*game)) ++badTicks;
+        if (i == 0) firstPedestrians = activePedestrians(*game);
     }
     const dv::Game& g = *game;
     const dv::Transform* player = g.playerTransform();
@@ -103,6 +129,9 @@ int simCommand(int argc, char** argv) {
             std::printf("counter %d %d\n", slot, g.counters.slots[size_t(slot)]);
         }
     }
+    std::printf("pedestrians.first %d\n", firstPedestrians);
+    std::printf("pedestrians.live %d\n", activePedestrians(g));
+    std::printf("pedestrians.farthest %.2f\n", farthestPedestrian(g, p));
     std::printf("props.active %ld\n", long(std::count_if(g.props.begin(), g.props.end(),
                                                           [](const dv::Prop& p) { return p.active != 0; })));
     std::printf("nonFinitePoseTicks %ld\n", badTicks);
