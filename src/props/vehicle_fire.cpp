@@ -83,6 +83,8 @@ Vec3 pedestrianHeatPoint(const Game& game, int i) {
 
 bool feelsHeat(const Pedestrian& p) { return p.active && !p.riding && !p.dead; }
 
+bool playerSitsIn(const Game& game, const BurningVehicle& b) { return b.isPlayerCar && game.isPlayerInVehicle(); }
+
 void emitVehicleFlames(FireContext& fire, bool inThisVehicle, Vec3 point, float intensity) {
     Game& game = fire.game;
     const WaterSample water = waterAt(point, game.clock);
@@ -126,8 +128,9 @@ void updateWreck(FireContext& fire, BurningVehicle& b, bool near, Vec3 f, Vec3 r
     if (!near || v.wreckAge > wreckSmokeTime) return;
     const Vec3 p = b.pose.position;
     if (v.wreckAge < wreckFlameTime)
-        emitVehicleFlames(fire, false, p + Vec3{0, 0.75f, 0}, 0.75f * (1.0f - 0.06f * v.wreckAge));
-    const float rate = v.wreckAge < 10 ? 14.0f : (v.wreckAge < 20 ? 6.0f : 2.0f); // puffs/s
+        emitVehicleFlames(fire, playerSitsIn(fire.game, b), p + Vec3{0, 0.75f, 0},
+                          0.75f * (1.0f - 0.06f * v.wreckAge));
+    const float rate = v.wreckAge < wreckFlameTime ? 14.0f : (v.wreckAge < 20 ? 6.0f : 2.0f); // puffs/s
     v.puffAccumulator += rate * fire.dt;
     emitWreckPuffs(fire.game, v, p, f, r);
 }
@@ -145,8 +148,7 @@ void updateOnFire(FireContext& fire, BurningVehicle& b, bool near, Vec3 engine, 
     Vehicle& v = b.vehicle;
     // Before the fuse reaches 0 the engine only smokes.
     const bool lit = v.burnTime >= 0;
-    const bool playerInside = b.isPlayerCar && game.isPlayerInVehicle();
-    if (near && lit) emitVehicleFlames(fire, playerInside, engine, 1);
+    if (near && lit) emitVehicleFlames(fire, playerSitsIn(game, b), engine, 1);
     if (!v.burning && v.burnTime + fire.dt > 0) catchFire(game, b);
     v.burnTime += fire.dt;
     if (near) {
