@@ -1,6 +1,7 @@
 #version 450 core
 // Edge anti-aliasing of the tonemapped image; the linear filter of the source
-// also scales it to the window.
+// also scales it to the window. Drawn over a copy of the image scaled the same
+// way, so only the pixels on an edge are written.
 in vec2 uv;
 
 uniform vec2 viewport;
@@ -24,9 +25,12 @@ void main() {
     float lo = min(M, min(min(N, S), min(E, W)));
     float hi = max(M, max(max(N, S), max(E, W)));
     float range = hi - lo;
+    // A pixel on no edge keeps the image as it is, which the renderer has
+    // already copied into the target. Discarding it lets a software
+    // rasteriser skip the rest for a block without edges; a plain return
+    // would still run the edge search for every pixel of it.
     if (range < max(0.0312, 0.125 * hi)) {
-        fragColor = vec4(centre, 1.0);
-        return;
+        discard;
     }
     float NW = lumaAt(uv + vec2(-px.x, px.y));
     float NE = lumaAt(uv + vec2(px.x, px.y));

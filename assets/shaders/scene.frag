@@ -9,6 +9,15 @@
 // chip (12), which alone discards fragments and so would stop the early depth
 // test of the others. SHADOWS 0 leaves out the shadow lookups for frames
 // without a shadow map. Without these the program handles every code.
+// DEPTH_ONLY writes nothing but the depth, drawn ahead of the lit pass so
+// that the lighting runs once per pixel; the chip is not drawn with it.
+#ifndef DEPTH_ONLY
+#define DEPTH_ONLY 0
+#endif
+#if DEPTH_ONLY
+void main() {
+}
+#else
 #ifndef SCENE_KIND
 #define SCENE_KIND 0
 #endif
@@ -409,3 +418,4 @@ void main() {
     c = mix(c, skyBase(normalize(d), sun), fog);
     fragColor = vec4(c, 1.0);
 }
+#endif

@@ -1,11 +1,16 @@
 #version 450 core
 // Lit instances and terrain chunks of the main pass. SCENE_KIND and SHADOWS
 // select a variant (see scene.frag); without them every kind is handled.
+// DEPTH_ONLY keeps only the position, which is invariant so that the depth
+// drawn ahead of the lit pass matches the lit pass's own to the bit.
 #ifndef SCENE_KIND
 #define SCENE_KIND 0
 #endif
 #ifndef SHADOWS
 #define SHADOWS 1
+#endif
+#ifndef DEPTH_ONLY
+#define DEPTH_ONLY 0
 #endif
 #define ANY_KIND (SCENE_KIND == 0)
 #define VEGETATION (ANY_KIND || SCENE_KIND == 4)
@@ -25,6 +30,8 @@ uniform float rainAmount;
 
 #include "vegetation.glsl"
 
+invariant gl_Position;
+#if !DEPTH_ONLY
 out vec3 vWorld;
 out vec3 vMeshNormal;
 out vec3 vColor;
@@ -39,6 +46,7 @@ out vec3 vObjectPos;
 #if ANY_KIND
 out vec2 vChip;
 #endif
+#endif
 
 void main() {
     mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
@@ -47,6 +55,7 @@ void main() {
     p.xyz = plantWind(p.xyz, aModel3.xyz, aPos.y, aTint.a, sceneTime, rainAmount);
 #endif
     gl_Position = vp * p;
+#if !DEPTH_ONLY
     vWorld = p.xyz;
     vMeshNormal = aNormal;
     vec3 axisLength = vec3(length(aModel0.xyz), length(aModel1.xyz), length(aModel2.xyz));
@@ -69,4 +78,5 @@ void main() {
         n /= max(axisLength * axisLength, vec3(1e-10));
     }
     vNormal = normalize(basis * n);
+#endif
 }

@@ -6,7 +6,4 @@
 
 namespace dv {
 
-bool taxiNearby(const Game&) { return false; }
-void rideTaxi(Game&, int32_t, int32_t) {}
-
 }

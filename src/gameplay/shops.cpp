@@ -35,7 +35,6 @@ bool near(Vec3 p, Vec3 point, float reach) {
 
 // The pistol is always owned; the other guns are supplies.
 uint32_t weaponSupply(int32_t slot) { return slot == smgSlot ? SupplySmg : SupplyShotgun; }
-bool ownsWeapon(const Career& c, int32_t slot) { return slot == pistolSlot || (c.supplies & weaponSupply(slot)) != 0; }
 
 ShopResult sellLoot(Game& game, int32_t kind) {
     Career& c = game.career;
@@ -66,6 +65,8 @@ ShopResult refusal(const Game& game, const ShopItem& item) {
 void closeShop(ShopMenuState& shop) { shop = ShopMenuState{}; }
 
 }
+
+bool ownsWeapon(const Career& c, int32_t slot) { return slot == pistolSlot || (c.supplies & weaponSupply(slot)) != 0; }
 
 int32_t shopAtPlayer(const Game& game) {
     const Character* c = game.entities.character(game.entities.playerCharacterId);

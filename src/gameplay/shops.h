@@ -9,6 +9,7 @@
 
 namespace dv {
 
+struct Career;
 struct ControlInput;
 struct Game;
 
@@ -63,6 +64,8 @@ enum ShopResult : int32_t {
     ShopPotionsFull,
 };
 
+// The pistol always; the SMG and the shotgun once bought.
+bool ownsWeapon(const Career& career, int32_t slot);
 // Buys or sells a row of the open shop while the player stands at its counter.
 ShopResult buyShopItem(Game& game, int32_t shop, int32_t row);
 

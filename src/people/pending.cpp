@@ -12,6 +12,7 @@ void updateWantedLevel(Game&, float) {}
 void updateFootPolice(Game&, const ControlInput&, float) {}
 void reportCrime(Game&, CrimeKind, Vec3, int) {}
 int nearestPoliceUnit(const Game&, Vec3) { return -1; }
+bool samTargetPosition(const Game&, SamTarget, Vec3&) { return false; }
 
 void applyPedestrianHitEvents(Game&) {}
 bool hitPedestrianWithVehicle(Game&, const PedestrianHit&, Vec3, bool) { return false; }

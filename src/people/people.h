@@ -9,6 +9,7 @@
 #include "people/combat.h"
 #include "people/pedestrians.h"
 #include "people/ragdoll.h"
+#include "people/sentinel.h"
 #include "people/wanted.h"
 #include "vehicles/vehicle_proxy.h"
 
@@ -50,6 +51,8 @@ void updateFootPolice(Game& game, const ControlInput& input, float dt);
 void reportCrime(Game& game, CrimeKind kind, Vec3 position, int witness);
 // The nearest active police unit that is not leaving the scene, -1 when none.
 int nearestPoliceUnit(const Game& game, Vec3 point);
+// Where a missile target is while it still exists; false once it is gone.
+bool samTargetPosition(const Game& game, SamTarget target, Vec3& position);
 
 void applyPedestrianHitEvents(Game& game);
 // A pedestrian struck by a moving vehicle; true when the pedestrian stops the

@@ -194,7 +194,24 @@ void mainPass(Renderer& r, const SceneSource& source, const CameraView& camera, 
     FrustumPlanes planes = extractFrustumPlanes(viewProjection);
     r.passInstances.clear();
     if (source.world) collectMainPass(r, *source.world, planes, camera.eye, lookAheadPoint(source, camera), stats);
-    stats.mainInstances = drawInstanceBatches(r, &programs);
+    stats.mainInstances = prepareInstanceBatches(r, &programs);
+    if (r.depthFirst && r.profile.shadows) {
+        // The depth of every surface first, with programs that write nothing
+        // else, then the lit draws with the equal depth passing: a software
+        // rasteriser then lights each pixel once instead of once for every
+        // surface drawn over another. The glass chip cuts its shape out in
+        // its lit program, so only that pass draws it.
+        ScenePrograms depthOnly;
+        depthOnly.fill(&variantProgram(r, variantSceneDepth));
+        depthOnly[size_t(SceneKind::vegetation)] = &variantProgram(r, variantSceneDepthVegetation);
+        depthOnly[size_t(SceneKind::general)] = nullptr;
+        for (const ShaderProgram* program : {depthOnly[0], depthOnly[size_t(SceneKind::vegetation)]})
+            setSceneUniforms(r, *program, source, camera, frame, view, viewProjection, sun, lightVP);
+        issueInstanceDraws(r, &depthOnly);
+        drawWorldChunks(r, planes, camera.eye, false, &depthOnly, source.parallel);
+        gl.DepthFunc(GL_LEQUAL);
+    }
+    issueInstanceDraws(r);
 }
 
 void skyPass(Renderer& r, const CameraView& camera, const FrameInfo& frame, const Mat4& viewProjection, Vec3 sun) {
@@ -244,6 +261,12 @@ ScenePrograms scenePrograms(Renderer& r, bool shadowed) {
 }
 
 int drawInstanceBatches(Renderer& r, const ScenePrograms* programs) {
+    int count = prepareInstanceBatches(r, programs);
+    issueInstanceDraws(r);
+    return count;
+}
+
+int prepareInstanceBatches(Renderer& r, const ScenePrograms* programs) {
     // The static cubes collected so far go first in slot 0, before its moving
     // instances; every other slot has its moving instances first.
     std::swap(r.passInstances, r.staticBatches[0]);
@@ -258,7 +281,7 @@ int drawInstanceBatches(Renderer& r, const ScenePrograms* programs) {
             int start = int(r.passInstances.size());
             r.passInstances.insert(r.passInstances.end(), first.begin(), first.end());
             r.passInstances.insert(r.passInstances.end(), second.begin(), second.end());
-            draws.push_back({j, nullptr, start, int(r.passInstances.size()) - start});
+            draws.push_back({j, nullptr, SceneKind::general, start, int(r.passInstances.size()) - start});
         } else {
             // Within the slot, one run per kind of surface, each in list order.
             unsigned kinds = 0;
@@ -270,27 +293,38 @@ int drawInstanceBatches(Renderer& r, const ScenePrograms* programs) {
                 for (const InstanceList* list : {&first, &second})
                     for (const Instance& instance : *list)
                         if (int(sceneKindOf(instance.tint.w)) == kind) r.passInstances.push_back(instance);
-                draws.push_back({j, (*programs)[size_t(kind)], start, int(r.passInstances.size()) - start});
+                draws.push_back({j, (*programs)[size_t(kind)], SceneKind(kind), start,
+                                 int(r.passInstances.size()) - start});
             }
         }
         r.staticBatches[j].clear();
     }
-    if (r.passInstances.empty()) return 0;
+    if (r.passInstances.empty()) {
+        draws.clear();
+        return 0;
+    }
     gl.NamedBufferData(r.instanceBuffer, GLsizeiptr(r.passInstances.size() * sizeof(Instance)),
                        r.passInstances.data(), GL_STREAM_DRAW);
+    return int(r.passInstances.size());
+}
+
+void issueInstanceDraws(Renderer& r, const ScenePrograms* programs) {
+    const std::vector<InstanceDraw>& draws = r.passDraws;
+    if (draws.empty()) return;
     gl.BindVertexArray(r.meshVertexArray);
     const ShaderProgram* current = nullptr;
     for (const InstanceDraw& d : draws) {
         const MeshSlot& slot = r.meshSlots[size_t(d.slot)];
         if (slot.vertexCount == 0) continue;
-        if (d.program && d.program != current) {
-            gl.UseProgram(GLuint(d.program->program));
-            current = d.program;
+        const ShaderProgram* program = programs ? (*programs)[size_t(d.kind)] : d.program;
+        if (programs && !program) continue;
+        if (program && program != current) {
+            gl.UseProgram(GLuint(program->program));
+            current = program;
         }
         gl.DrawArraysInstancedBaseInstance(GL_TRIANGLES, GLint(slot.firstVertex), GLsizei(slot.vertexCount), d.count,
                                            GLuint(d.first));
     }
-    return int(r.passInstances.size());
 }
 
 RenderStats renderSceneFrom(Renderer& r, SceneSource& source, const CameraView& camera, const FrameInfo& frame) {
@@ -336,6 +370,7 @@ RenderStats renderSceneFrom(Renderer& r, SceneSource& source, const CameraView& 
     r.chunksDrawn = 0;
     FrustumPlanes planes = extractFrustumPlanes(viewProjection);
     drawWorldChunks(r, planes, camera.eye, false, &programs, source.parallel);
+    gl.DepthFunc(GL_LESS);
     clock.mark("terrain");
     if (source.game) drawWater(r, planes, viewProjection, *source.game, camera.eye, frame, sun, source.parallel, &clock);
     clock.mark("water");

@@ -78,6 +78,10 @@ void runPostProcess(Renderer& r, const FrameInfo& frame, PassClock* clock) {
     if (r.profile.fxaa) {
         const ShaderProgram& fxaa = r.programs[programFxaa];
         gl.UseProgram(GLuint(fxaa.program));
+        // The pixels on no edge come out as the image sampled at their centre:
+        // one blit writes them all, and the program writes only the edges.
+        gl.BlitNamedFramebuffer(r.ldrFramebuffer, frame.outputFramebuffer, 0, 0, w, h, 0, 0, W, H,
+                                GL_COLOR_BUFFER_BIT, w == W && h == H ? GL_NEAREST : GL_LINEAR);
         gl.BindFramebuffer(GL_FRAMEBUFFER, frame.outputFramebuffer);
         gl.Viewport(0, 0, W, H);
         setViewport(fxaa, w, h);

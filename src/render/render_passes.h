@@ -62,6 +62,11 @@ ScenePrograms scenePrograms(Renderer& r, bool shadowed);
 // within the slot, each kind with its program; without them every draw uses
 // the program in use. Returns the number of instances drawn.
 int drawInstanceBatches(Renderer& r, const ScenePrograms* programs = nullptr);
+// The two halves of it: the draws collected and the instances uploaded, then
+// the draws issued, which a pass may do more than once. Given programs per
+// kind, the draws use those instead, and skip a kind whose entry is null.
+int prepareInstanceBatches(Renderer& r, const ScenePrograms* programs);
+void issueInstanceDraws(Renderer& r, const ScenePrograms* programs = nullptr);
 // Appends an instance to the pass list (unit cube) or the static batch of its slot.
 void addPassInstance(Renderer& r, const Instance& instance);
 

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <stdexcept>
 
+#include "render/packs.h"
 #include "render/render_passes.h"
 
 namespace dv {
@@ -94,6 +95,9 @@ Renderer::Renderer(std::filesystem::path directory, int shadowMapSize) : shaderD
     noiseTexture = makeNoiseTexture();
     surfaceArray = makeSurfaceArray();
     loadMaterialPack(*this, shaderDirectory);
+
+    const char* rendererName = reinterpret_cast<const char*>(gl.GetString(GL_RENDERER));
+    depthFirst = softwareRasteriser(rendererName ? rendererName : "");
 
     passInstances.reserve(16000);
     ui.vertices.reserve(36000);

@@ -50,6 +50,7 @@ constexpr int shadowCascadeCount = 3;
 struct InstanceDraw {
     int slot = 0;
     const ShaderProgram* program = nullptr;
+    SceneKind kind = SceneKind::general; // With the scene programs, the kind the program is for
     int first = 0, count = 0;
 };
 
@@ -88,6 +89,11 @@ public:
     int materialLayers = 0;
 
     GraphicsProfile profile;
+    // The main pass draws its depth ahead of its lighting when the profile
+    // has shadows: on a software rasteriser, where every pixel lit and then
+    // covered costs its whole program. Without shadow lookups the lighting is
+    // cheap enough that drawing the geometry twice costs more than it saves.
+    bool depthFirst = false;
     float farPlane = 900.0f; // Metres
     GLuint waterVertexArray = 0, waterVertexBuffer = 0, waterIndexBuffer = 0;
     int targetWidth = 0, targetHeight = 0; // A width of 0 forces re-creation

@@ -38,7 +38,9 @@ SceneKind sceneKindOf(float materialCode);
 // so the renderer draws with programs specialised at build time: the scene
 // per kind of surface and with or without shadow lookups, the water bed and
 // surface apart, and each post-processing step on its own. Each variant
-// computes what its program computes for the cases it is drawn for.
+// computes what its program computes for the cases it is drawn for. The
+// depth variants write only the depth the lit ones will, with or without the
+// leaves' wind, for the main pass to draw its depth ahead of its colour.
 struct ProgramVariant {
     ProgramIndex program;
     std::string_view label;   // Names the variant in error messages
@@ -51,6 +53,7 @@ enum VariantIndex {
     variantSceneGround, variantSceneWall, variantSceneTerrain, variantSceneVegetation, variantScenePlain,
     variantWaterBed, variantWaterSurface,
     variantPostBright, variantPostBrightOcclusion, variantPostBlur, variantPostComposite,
+    variantSceneDepth, variantSceneDepthVegetation,
     variantCount
 };
 
@@ -71,6 +74,8 @@ constexpr std::array<ProgramVariant, variantCount> programVariants = {{
     {programPost, "bright and occlusion", "#define POST_MODE 0\n#define POST_OCCLUSION 1\n"},
     {programPost, "blur", "#define POST_MODE 1\n"},
     {programPost, "composite", "#define POST_MODE 2\n"},
+    {programScene, "depth", "#define SCENE_KIND 5\n#define SHADOWS 0\n#define DEPTH_ONLY 1\n"},
+    {programScene, "vegetation depth", "#define SCENE_KIND 4\n#define SHADOWS 0\n#define DEPTH_ONLY 1\n"},
 }};
 
 // The scene variant for a kind (not `general`), with or without shadow lookups.

@@ -69,6 +69,8 @@ void drawAlerts(UiBatch& batch, const Game& game, const FrameInfo& frame, float 
 // The down fade and the arrest card.
 void drawDownOverlay(UiBatch& batch, const Game& game, const FrameInfo& frame, float W, float H);
 void drawMissionHud(UiBatch& batch, const Game& game, const FrameInfo& frame, float W, float H);
+// A warning line boxed in a Panel, centred at 15 % of the canvas height.
+void drawWarningBanner(UiBatch& batch, float W, float H, std::string_view text, Vec4 colour);
 void drawAircraftHud(UiBatch& batch, const Game& game, const FrameInfo& frame, float W, float H);
 void drawAlleyShopAndTaxi(UiBatch& batch, const Game& game, const FrameInfo& frame, float W, float H);
 void drawInventory(UiBatch& batch, const Game& game, const FrameInfo& frame, float W, float H);

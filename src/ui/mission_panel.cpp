@@ -33,12 +33,6 @@ constexpr float startCardReach = 14.0f;
 
 Vec4 faded(Vec4 c, float a) { return {c.x, c.y, c.z, c.w * a}; }
 
-std::string printed(const char* pattern, auto... values) {
-    char text[160];
-    std::snprintf(text, sizeof text, pattern, values...);
-    return text;
-}
-
 // The career's tables are read only inside them: an index from the career
 // file or an event outside a table names nothing.
 template <class Row>

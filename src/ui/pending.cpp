@@ -7,16 +7,10 @@ namespace dv {
 
 void drawMenuPages(UiBatch& batch, const FrameInfo&, const MenuState&) { batch.vertices.clear(); }
 
-void drawIslandShop(UiBatch&, const Game&, const FrameInfo&, float, float) {}
 void drawHospitalScreen(UiBatch&, const Game&, const FrameInfo&, float, float) {}
 void drawPrompts(UiBatch&, const Game&, const FrameInfo&, float, float) {}
-void drawInfoPanels(UiBatch&, const Game&, const FrameInfo&, float, float) {}
 void drawAlerts(UiBatch&, const Game&, const FrameInfo&, float, float) {}
 void drawDownOverlay(UiBatch&, const Game&, const FrameInfo&, float, float) {}
-void drawAircraftHud(UiBatch&, const Game&, const FrameInfo&, float, float) {}
-void drawAlleyShopAndTaxi(UiBatch&, const Game&, const FrameInfo&, float, float) {}
-void drawInventory(UiBatch&, const Game&, const FrameInfo&, float, float) {}
-void drawCameraNotice(UiBatch&, const Game&, const FrameInfo&, float, float) {}
 void drawServiceNotices(UiBatch&, const Game&, const FrameInfo&, float, float) {}
 void drawBreakFreePanel(UiBatch&, const Game&, const FrameInfo&, float, float) {}
 void drawSpeechBubble(UiBatch&, const Game&, const FrameInfo&, float, float) {}

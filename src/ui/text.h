@@ -2,6 +2,7 @@
 // The 5 x 7 block font, the number formats shared by several screens and the
 // choice between the Portuguese and the English side of a text.
 #include <array>
+#include <cstdio>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -34,6 +35,14 @@ std::string formatMoney(int32_t amount);
 // The text a gamepad prompt shows: prompts already name the supported pad's
 // buttons, so it comes back unchanged.
 std::string_view padText(std::string_view text);
+
+// A short line of the HUD formatted as printf would; longer than 159
+// characters it is cut.
+std::string printed(const char* pattern, auto... values) {
+    char text[160];
+    std::snprintf(text, sizeof text, pattern, values...);
+    return text;
+}
 
 // Every text exists in both languages, Portuguese first.
 constexpr const char* pick(bool english, const char* portuguese, const char* englishText) {

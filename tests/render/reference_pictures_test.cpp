@@ -126,8 +126,11 @@ TEST(ReferencePictures, FixedViewsLookAsBefore) {
     Capturer cap;
     const std::filesystem::path out = dvtest::freshTestDir("reference_pictures");
     const std::filesystem::path references = std::filesystem::path(DV_SOURCE_DIR) / "tests" / "render" / "pictures";
+    ASSERT_TRUE(cap.renderer.depthFirst) << "the tests draw on a software rasteriser";
+    std::vector<std::pair<const View*, Picture>> depthFirst;
     for (const View& view : views) {
         Picture rendered = cap.render(*game, view);
+        if (qualitySettings(view.preset, 1.0f).shadows) depthFirst.emplace_back(&view, rendered);
         ASSERT_EQ(gl.GetError(), GLenum(GL_NO_ERROR)) << view.name;
         writePng(out / (std::string(view.name) + ".png"), rendered);
         Picture reference = readPng(references / (std::string(view.name) + ".png"));
@@ -139,5 +142,20 @@ TEST(ReferencePictures, FixedViewsLookAsBefore) {
         for (int c = 0; c < 3; ++c)
             EXPECT_LE(d[size_t(c)], allowedMeanDifference) << view.name << " channel " << "rgb"[c] << " differs by "
                                                            << d[size_t(c)] << " on average";
+    }
+
+    // Drawing the depth ahead of the lighting leaves the picture as it was:
+    // the depth-only programs put every surface exactly where the lit ones
+    // do, or the surfaces would break up where a depth differs in its last
+    // bit. Only where two surfaces lie at the very same depth may the later
+    // one now show instead of the earlier: a few pixels, no more.
+    cap.renderer.depthFirst = false;
+    ASSERT_FALSE(depthFirst.empty());
+    for (const auto& [view, picture] : depthFirst) {
+        Picture direct = cap.render(*game, *view);
+        size_t differing = 0;
+        for (size_t i = 0; i < direct.rgb.size(); ++i) differing += direct.rgb[i] != picture.rgb[i];
+        EXPECT_LE(differing, direct.rgb.size() / 2000)
+            << view->name << ": " << differing << " channels differ with the depth drawn first";
     }
 }

@@ -4,10 +4,10 @@
 
 #include <cmath>
 #include <filesystem>
-#include <sstream>
 #include <string>
 #include <vector>
 
+#include "probe_texts.h"
 #include "support/png.h"
 #include "support/ppm.h"
 #include "support/process.h"
@@ -17,25 +17,8 @@ namespace {
 using dvtest::Ppm;
 using Rgb = Ppm::Rgb;
 
-// The texts of a `dvprobe hud --texts` listing, in drawing order.
-std::vector<std::string> listedTexts(const std::string& out) {
-    std::vector<std::string> texts;
-    std::istringstream in(out);
-    for (std::string line; std::getline(in, line);) {
-        if (line.rfind("text ", 0) != 0) continue;
-        // text X Y CELL R G B A STRING
-        size_t at = 0;
-        for (int field = 0; field < 8; ++field) at = line.find(' ', at) + 1;
-        texts.push_back(line.substr(at));
-    }
-    return texts;
-}
-
-bool contains(const std::vector<std::string>& texts, const std::string& s) {
-    for (const std::string& t : texts)
-        if (t == s) return true;
-    return false;
-}
+using hudtest::contains;
+using hudtest::listedTexts;
 
 TEST(HudProbe, DrivingPresetListsItsTextsInBothLanguages) {
     dvtest::ProcessResult pt = dvtest::runProbe({"hud", "--preset", "driving", "--texts"});

@@ -28,11 +28,12 @@ TEST_F(HudTest, ScreenChoice) {
         const char* name;
         std::function<void(dv::Game&)> setUp;
         bool normalHud;
+        const char* screen = nullptr; // what a screen of its own shows; null for nothing yet
     };
     const Case cases[] = {
         {"play", [](dv::Game&) {}, true},
         // An open island shop is the whole screen; its own painter draws it.
-        {"island shop", [](dv::Game& g) { g.shop.open = 1; }, false},
+        {"island shop", [](dv::Game& g) { g.shop.open = 1; }, false, "LOJA DE ARMAS"},
         {"died", [](dv::Game& g) { g.down.kind = dv::DownKind::Died; }, false},
         {"arrested", [](dv::Game& g) { g.down.kind = dv::DownKind::Arrested; }, true},
         // The flight desk does not take the screen: the HUD goes on.
@@ -43,7 +44,9 @@ TEST_F(HudTest, ScreenChoice) {
         c.setUp(*game);
         DrawnHud hud = drawHudFrame(*game, hudFrame());
         EXPECT_EQ(hud.has("12:00"), c.normalHud) << c.name;
-        if (!c.normalHud) {
+        if (!c.normalHud && c.screen) {
+            EXPECT_TRUE(hud.has(c.screen)) << c.name;
+        } else if (!c.normalHud) {
             EXPECT_TRUE(hud.batch.vertices.empty()) << c.name;
         }
     }

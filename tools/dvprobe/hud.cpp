@@ -15,6 +15,9 @@
 #include "gameplay/compound.h"
 #include "gameplay/gameplay.h"
 #include "gameplay/gps.h"
+#include "gameplay/items.h"
+#include "gameplay/player_services.h"
+#include "gameplay/shops.h"
 #include "gameplay/missions.h"
 #include "core/game.h"
 #include "dvprobe.h"
@@ -92,6 +95,123 @@ void startCardPreset(Game& g, FrameInfo&) {
     t.previousPosition = t.position;
 }
 
+// The first aircraft of a type, put in the air and flown by the player.
+dv::Aircraft& flyAircraft(Game& g, int type, dv::Vec3 position, float heading, float speed) {
+    int slot = 0;
+    for (int i = dv::aircraftCount - 1; i >= 0; --i)
+        if (g.aircraft[size_t(i)].type == type) slot = i;
+    dv::Aircraft& a = g.aircraft[size_t(slot)];
+    g.pilotedAircraft = slot;
+    a.landed = 0;
+    a.position = a.previousPosition = position;
+    a.heading = heading;
+    a.pitch = 0;
+    a.roll = 0;
+    a.velocity = {speed * std::sin(heading), 0.0f, -speed * std::cos(heading)};
+    a.throttle = 0.6f;
+    return a;
+}
+
+// The light aircraft in level flight at 50 m/s, 300 m over the sea.
+void flyingPreset(Game& g, FrameInfo&) { flyAircraft(g, 0, {2500, 300, 0}, -0.1f, 50); }
+
+// The island's jet with automatic aim locked on.
+void jetPreset(Game& g, FrameInfo&) {
+    flyAircraft(g, 3, {2500, 300, 0}, 0.4f, 120);
+    g.sentinelBase.lockMode = 1;
+    g.sentinelBase.lockLevel = 0.95f;
+    g.sentinelBase.missilesLeft = 12;
+}
+
+// Every item owned, 12 RED MOON and 3 BLUE WIND, RED MOON selected.
+void inventoryPreset(Game& g, FrameInfo&) {
+    g.career.enabled = 1;
+    g.career.supplies = dv::GrapplingHook | dv::MysteriousKeycard | dv::SoldierUniform | dv::SupplySmg |
+                        dv::SupplyShotgun;
+    g.career.potions[dv::potionRedMoon] = 12;
+    g.career.potions[dv::potionBlueWind] = 3;
+    g.weapons.item = int32_t(dv::firstPotionItem) + dv::potionRedMoon;
+    g.weapons.slot = 0;
+}
+
+// Test mode with help and telemetry open, a collision at 72 km/h just registered.
+void telemetryPreset(Game& g, FrameInfo& frame) {
+    frame.testMode = true;
+    frame.showHelp = true;
+    frame.telemetry = true;
+    g.lastImpact.serial = 1;
+    g.lastImpact.kind = int32_t(dv::ImpactKind::Vehicle);
+    g.counters.add(dv::Counter::impacts);
+    g.counters.setValue(dv::Counter::lastImpactSpeed, 20.0f);
+}
+
+void consolePreset(Game&, FrameInfo& frame) {
+    static const std::string line = [] {
+        std::string s;
+        for (int i = 0; i < 10; ++i) s += "0123456789";
+        return s;
+    }();
+    frame.consoleText = &line;
+}
+
+// The player at a shop's counter with the shop open, a few things owned.
+void atCounter(Game& g, dv::Vec3 point) {
+    g.career.enabled = 1;
+    g.career.money = 1500;
+    dv::Transform& t = *g.entities.transform(g.entities.playerCharacterId);
+    t.position = t.previousPosition = point;
+}
+
+void armoryPreset(Game& g, FrameInfo&) {
+    atCounter(g, dv::armoryPoint);
+    g.career.supplies = dv::SupplySmg;
+    g.shop.open = 1;
+    g.shop.selection = 2;
+}
+
+void supplyPreset(Game& g, FrameInfo&) {
+    atCounter(g, dv::supplyShopPoint);
+    g.career.supplies = dv::GrapplingHook;
+    g.career.potions[dv::potionRedMoon] = 2;
+    g.career.cargo[0] = 1350;
+    g.shop.open = 2;
+    g.shop.selection = 3;
+}
+
+// The back-alley shop open just after a purchase was refused for a full stock.
+void alleyPreset(Game& g, FrameInfo&) {
+    atCounter(g, dv::backAlleyCounter);
+    g.alleyShopOpen = true;
+    g.shopMessages.alleySelection = 1;
+    g.shopMessages.alleyResult = -2;
+    g.shopMessages.alleyMessageTimer = 2.0f;
+}
+
+void taxiPreset(Game&, FrameInfo& frame) {
+    frame.taxiDialogOpen = true;
+    frame.taxiStage = 0;
+    frame.taxiSelection = 2;
+}
+
+// The tip page for a destination 1000 m away, a fare of 24.
+void taxiTipPreset(Game& g, FrameInfo& frame) {
+    const dv::TaxiDestination& d = dv::taxiDestinations[0];
+    dv::Transform& t = *g.entities.transform(g.entities.playerCharacterId);
+    t.position = t.previousPosition = {d.x, 0.0f, d.z + 1000.0f};
+    frame.taxiDialogOpen = true;
+    frame.taxiStage = 1;
+    frame.taxiSelection = 1;
+    frame.taxiDestination = 0;
+}
+
+// Aiming the pistol halfway through its recoil.
+void aimingPreset(Game& g, FrameInfo&) {
+    g.weapons.item = dv::itemPistol;
+    g.weapons.slot = 1;
+    g.aiming = true;
+    player(g).kick = 0.5f;
+}
+
 // The boarding desk of the outbound flight, or of the return flight.
 void deskPreset(Game& g, FrameInfo&) {
     g.career.enabled = 1;
@@ -125,6 +245,7 @@ void compoundPreset(Game& g, FrameInfo&) {
 struct HudPreset {
     const char* name;
     void (*setUp)(Game&, FrameInfo&);
+    float impactBannerSeconds = 0; // of the renderer's impact banner left
 };
 
 // One row a preset; the game starts as built, at noon.
@@ -135,6 +256,17 @@ constexpr HudPreset hudPresets[] = {
     {"gps", gpsPreset},
     {"mission", missionPreset},
     {"start-card", startCardPreset},
+    {"flying", flyingPreset},
+    {"jet", jetPreset},
+    {"inventory", inventoryPreset},
+    {"telemetry", telemetryPreset, 1.5f},
+    {"console", consolePreset},
+    {"armory", armoryPreset},
+    {"supply", supplyPreset},
+    {"alley", alleyPreset},
+    {"taxi", taxiPreset},
+    {"taxi-tip", taxiTipPreset},
+    {"aiming", aimingPreset},
     {"desk", deskPreset},
     {"desk-return", deskReturnPreset},
     {"cruise", cruisePreset},
@@ -260,6 +392,7 @@ int hud(int argc, char** argv) {
     if (o.healthGiven) player(*game).health = float(o.health);
     dv::UiBatch batch;
     batch.sceneTime = float(o.sceneTime);
+    batch.explosionTimer = preset->impactBannerSeconds;
     dv::TextObserver observer;
     dv::drawHud(batch, *game, frame);
     return report(batch, observer, o);
