@@ -15,6 +15,7 @@
 #include "gameplay/gps.h"
 #include "people/people.h"
 #include "render/renderer.h"
+#include "ui/menu_tables.h"
 #include "world/scene_project.h"
 
 namespace dv {
@@ -23,25 +24,6 @@ namespace {
 
 constexpr float startSweepSeconds = 1.4f;
 
-struct StartPlace {
-    const char* namePt;
-    const char* nameEn;
-    float x, y, z, yawDegrees;
-};
-
-// The where-to-start page's places, by row.
-constexpr StartPlace startPlaces[7] = {
-    {"CENTRO", "DOWNTOWN", 2.0f, 0.0f, -11.0f, 0.0f},
-    {"PELIMAR BEACH", "PELIMAR BEACH", 1742.0f, 0.0f, -863.0f, 90.0f},
-    {"MARINA", "MARINA", 1147.0f, 0.0f, -650.0f, 90.0f},
-    {"PRACA DO LAGO", "LAKESIDE PLAZA", 246.0f, 0.0f, 126.0f, 180.0f},
-    {"PONTE PELIMAR", "PELIMAR BRIDGE", 1365.0f, 9.0f, -282.0f, 90.0f},
-    {"PONTAL OESTE", "WEST POINT", -360.0f, 0.0f, 987.0f, 180.0f},
-    {"PORTO AMBAR", "AMBER PORT", -1220.5f, 0.0f, 1622.0f, 90.0f},
-};
-
-// The explore page's scenes, by row; the last row opens the map page.
-constexpr int32_t exploreScenes[9] = {0, 7, 8, 27, 28, 26, 29, 30, 31};
 constexpr int32_t sentinelScene = 31;
 constexpr int32_t airportScene = 30;
 
@@ -70,7 +52,7 @@ void leaveTitle(AppRun& run, const char* placeName) {
 }
 
 void continueGame(AppRun& run) {
-    const StartPlace& p = startPlaces[0];
+    const StartLocation& p = startLocations[0];
     leaveTitle(run, run.settings.english ? p.nameEn : p.namePt);
 }
 
@@ -91,13 +73,13 @@ void titleRow(AppRun& run, int32_t row) {
 }
 
 void startRow(AppRun& run, int32_t row) {
-    if (row < 0 || row >= 7) {
+    if (row < 0 || row >= int32_t(startLocations.size())) {
         setMenuPage(run.menu, menuTitle, run.game.gps.place);
         return;
     }
-    const StartPlace& p = startPlaces[row];
+    const StartLocation& p = startLocations[size_t(row)];
     restartRunSceneFresh(run, 0);
-    if (!placePlayer(run.game, p.x, p.y, p.z, p.yawDegrees)) {
+    if (!placePlayer(run.game, p.x, p.y, p.z, p.headingDegrees)) {
         showStatus(run, "SPAWN BLOCKED / TRY ANOTHER", "LOCAL BLOQUEADO / TENTE OUTRO");
         return;
     }
@@ -106,11 +88,11 @@ void startRow(AppRun& run, int32_t row) {
 }
 
 void exploreRow(AppRun& run, int32_t row) {
-    if (row < 0 || row >= 9) {
+    if (row < 0 || row >= int32_t(exploreShortcuts.size())) {
         setMenuPage(run.menu, menuMap, run.game.gps.place);
         return;
     }
-    int32_t scene = exploreScenes[row];
+    int32_t scene = exploreShortcuts[size_t(row)].scenario;
     // The island is reached by the career's own route: a career player not
     // in test mode lands at the airport instead.
     if (scene == sentinelScene && run.careerMode && !run.settings.test_mode) {

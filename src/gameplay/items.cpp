@@ -3,6 +3,7 @@
 
 #include "core/control_input.h"
 #include "core/game.h"
+#include "gameplay/compound.h"
 #include "gameplay/gameplay.h"
 #include "gameplay/player_services.h"
 #include "people/people.h"
@@ -10,9 +11,6 @@
 namespace dv {
 
 namespace {
-
-constexpr int32_t fenceClimbPlace = 10; // the hook's place
-constexpr int32_t keycardDoorPlace = 11;
 
 // Potion effects, s.
 constexpr float redMoonSeconds = 30.0f;
@@ -87,7 +85,7 @@ void useItem(Game& game, ControlInput& input) {
     case itemHook:
     case itemKeycard:
         // Acted on by the place interactions later in the same tick.
-        if (promptAtPlayer(game) == (item == itemHook ? fenceClimbPlace : keycardDoorPlace)) input.confirm = 1;
+        if (promptAtPlayer(game) == (item == itemHook ? PromptClimb : PromptKeycard)) input.confirm = 1;
         return;
     default: break;
     }

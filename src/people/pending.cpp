@@ -20,6 +20,10 @@ void updateRevengeEncounters(Game&, float) {}
 void carThiefDriveInput(Game&, DriveInput&, float) {}
 void ejectCarThief(Game&) {}
 int findShoveTarget(const Game&) { return -1; }
+bool isHeldAtGunpoint(const Game&) { return false; }
+int nearestPursuingOfficer(const Game&) { return -1; }
+bool isBrawlNearby(const Game&) { return false; }
+float downFadeAlpha(const Game&) { return 0.0f; }
 void shovePedestrian(Game&, int) {}
 int findPunchTarget(const Game&) { return -1; }
 void punchPedestrian(Game&, int) {}

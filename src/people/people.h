@@ -62,6 +62,14 @@ void updateRevengeEncounters(Game& game, float dt);
 void carThiefDriveInput(Game& game, DriveInput& out, float dt);
 void ejectCarThief(Game& game);
 int findShoveTarget(const Game& game);  // -1 none
+// Some officer on foot aims at the player with an alert above 0.6.
+bool isHeldAtGunpoint(const Game& game);
+// The pedestrian slot of the nearest officer pursuing the player, -1 none.
+int nearestPursuingOfficer(const Game& game);
+// A revenge encounter is fighting within 28 m of the player.
+bool isBrawlNearby(const Game& game);
+// The opacity 0..1 of the overlay of the died or arrested sequence.
+float downFadeAlpha(const Game& game);
 void shovePedestrian(Game& game, int slot);
 int findPunchTarget(const Game& game);  // -1 none
 void punchPedestrian(Game& game, int slot);

@@ -1,6 +1,7 @@
 #pragma once
 // What the HUD's painters share: the palette, panels, the canvas in UI units,
 // and every element painter that drawHud calls in its fixed order.
+#include <string>
 #include <string_view>
 
 #include "core/math.h"
@@ -44,6 +45,9 @@ struct StatusLayout {
     float width = 0;
 };
 StatusLayout statusLayout(const Game& game, float canvasHeight);
+// The heat panel shows while a fire near the player heats them; the lines
+// below the panels move up to make room.
+bool heatPanelShown(const Game& game);
 
 // Health, heat and the on-foot or vehicle panel at the lower left.
 void drawStatusPanels(UiBatch& batch, const Game& game, const FrameInfo& frame, float W, float H);
@@ -55,7 +59,10 @@ void drawPowerUpLines(UiBatch& batch, const Game& game, const FrameInfo& frame, 
 void drawIslandShop(UiBatch& batch, const Game& game, const FrameInfo& frame, float W, float H);
 // True when the flight desk took the whole screen.
 bool drawFlightDesk(UiBatch& batch, const Game& game, const FrameInfo& frame, float W, float H);
+// The report that replaces the HUD while the player is dead, and its
+// hospital line: the career's bill follows the name.
 void drawHospitalScreen(UiBatch& batch, const Game& game, const FrameInfo& frame, float W, float H);
+std::string hospitalLine(const Game& game, bool english);
 // The navigation panel at the lower right with the minimap in it.
 void drawMinimap(UiBatch& batch, const Game& game, const FrameInfo& frame, float W, float H);
 // The context prompt and the controls line.

@@ -50,8 +50,8 @@ void drawHealthPanel(UiBatch& batch, const Game& game, const FrameInfo& frame, S
 }
 
 void drawHeatPanel(UiBatch& batch, const Game& game, const FrameInfo& frame, StatusLayout layout) {
+    if (!heatPanelShown(game)) return;
     const Character* c = playerCharacterOf(game);
-    if (!c || c->heat <= 0.025f || game.down.kind == DownKind::Died) return;
     const float B = layout.base, C = layout.width;
     fillRect(batch, 26, B - 70, C, 25, {0.21f, 0.08f, 0.03f, 0.88f});
     fillRect(batch, 26, B - 70, 3, 25, hudAmber);
@@ -216,6 +216,11 @@ StatusLayout statusLayout(const Game& game, float H) {
     if (game.pilotedAircraft >= 0) return {H - 248, 300};
     if (game.isPlayerInVehicle() && !isAirborne(game)) return {H - 196, 310};
     return {H - 85, 282};
+}
+
+bool heatPanelShown(const Game& game) {
+    const Character* c = playerCharacterOf(game);
+    return c && c->heat > 0.025f && game.down.kind != DownKind::Died;
 }
 
 void drawStatusPanels(UiBatch& batch, const Game& game, const FrameInfo& frame, float, float H) {

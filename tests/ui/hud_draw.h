@@ -126,6 +126,13 @@ inline void resetForHud(dv::Game& game) {
 inline dv::Character& playerOf(dv::Game& game) { return *game.entities.character(game.entities.playerCharacterId); }
 inline dv::Vehicle& carOf(dv::Game& game) { return *game.entities.vehicle(game.entities.playerVehicleId); }
 
+// The player on foot stands at p, also at the previous tick.
+inline void placeOnFoot(dv::Game& game, dv::Vec3 p) {
+    dv::Transform& t = *game.entities.transform(game.entities.playerCharacterId);
+    t.position = p;
+    t.previousPosition = p;
+}
+
 // The player sits in the car.
 inline dv::Vehicle& driveCar(dv::Game& game, int type) {
     playerOf(game).inVehicle = 1;

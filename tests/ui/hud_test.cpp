@@ -34,7 +34,7 @@ TEST_F(HudTest, ScreenChoice) {
         {"play", [](dv::Game&) {}, true},
         // An open island shop is the whole screen; its own painter draws it.
         {"island shop", [](dv::Game& g) { g.shop.open = 1; }, false, "LOJA DE ARMAS"},
-        {"died", [](dv::Game& g) { g.down.kind = dv::DownKind::Died; }, false},
+        {"died", [](dv::Game& g) { g.down.kind = dv::DownKind::Died; }, false, "VOCE MORREU"},
         {"arrested", [](dv::Game& g) { g.down.kind = dv::DownKind::Arrested; }, true},
         // The flight desk does not take the screen: the HUD goes on.
         {"sequence", [](dv::Game& g) { g.sequence.state = dv::SequenceState::Cruise; }, true},

@@ -20,6 +20,7 @@
 #include "gameplay/shops.h"
 #include "gameplay/missions.h"
 #include "core/game.h"
+#include "core/geography.h"
 #include "dvprobe.h"
 #include "png_write.h"
 #include "render/frame_info.h"
@@ -93,6 +94,49 @@ void startCardPreset(Game& g, FrameInfo&) {
     dv::Transform& t = *g.entities.transform(g.entities.playerCharacterId);
     t.position = dv::missionTable()[size_t(row)].start;
     t.previousPosition = t.position;
+}
+
+// Two seconds after a death in career mode, with the hospital's bill.
+void diedPreset(Game& g, FrameInfo&) {
+    g.career.enabled = 1;
+    g.down.kind = dv::DownKind::Died;
+    g.down.lastKind = dv::DownKind::Died;
+    g.down.time = 2.0f;
+    g.career.resultCode = dv::ResultDied;
+    g.career.resultAmount = 250;
+    g.career.resultTime = 4.0f;
+}
+
+// An arrest under way, its card fully shown.
+void arrestedPreset(Game& g, FrameInfo&) {
+    g.down.kind = dv::DownKind::Arrested;
+    g.down.lastKind = dv::DownKind::Arrested;
+    g.down.time = 1.6f;
+}
+
+// Being cuffed, two of the three keys pressed.
+void breakFreePreset(Game& g, FrameInfo&) {
+    g.surrender.breakFreeTimer = 1.5f;
+    g.surrender.struggleCount = 2;
+}
+
+// In a wrecked car that has not blown up yet.
+void wreckPreset(Game& g, FrameInfo& frame) {
+    drivingPreset(g, frame);
+    dv::Vehicle& car = *g.entities.vehicle(g.entities.playerVehicleId);
+    car.speed = 0;
+    car.health = 0;
+    car.burning = 1;
+}
+
+// Swimming 10 m past the open-sea limit, east of the beach.
+void seaPreset(Game& g, FrameInfo&) {
+    dv::Vec3 p{2000.0f, 0.0f, -432.0f};
+    while (dv::seaLimitDistance(p) < 10.0f && p.x < 4000.0f) p.x += 0.25f;
+    dv::Transform& t = *g.entities.transform(g.entities.playerCharacterId);
+    t.position = p;
+    t.previousPosition = p;
+    player(g).swimming = 1;
 }
 
 // The first aircraft of a type, put in the air and flown by the player.
@@ -256,6 +300,11 @@ constexpr HudPreset hudPresets[] = {
     {"gps", gpsPreset},
     {"mission", missionPreset},
     {"start-card", startCardPreset},
+    {"died", diedPreset},
+    {"arrested", arrestedPreset},
+    {"breakfree", breakFreePreset},
+    {"wreck", wreckPreset},
+    {"sea", seaPreset},
     {"flying", flyingPreset},
     {"jet", jetPreset},
     {"inventory", inventoryPreset},
@@ -288,6 +337,13 @@ struct DrawOptions {
     int row = 0;
     bool career = false;
     int latest = 0;
+    bool recording = false;
+    bool saving = false;
+    const char* status = nullptr;
+    bool titleFlow = false;
+    bool alwaysDay = false;
+    bool cursor = false;
+    double cursorX = 0, cursorZ = 0;
 };
 
 bool parseWhole(const char* text, int lo, int hi, int& out) {
@@ -295,6 +351,14 @@ bool parseWhole(const char* text, int lo, int hi, int& out) {
     if (!parseNumber(text, v) || v != std::floor(v) || v < lo || v > hi) return false;
     out = int(v);
     return true;
+}
+
+// "X,Z" in metres, inside the map.
+bool parseCursor(const char* text, double& x, double& z) {
+    const char* comma = std::strchr(text, ',');
+    if (!comma) return false;
+    std::string left(text, comma);
+    return parseNumber(left.c_str(), x) && parseNumber(comma + 1, z) && std::fabs(x) <= 2232 && std::fabs(z) <= 2232;
 }
 
 bool parseSize(const char* text, int& w, int& h) {
@@ -330,6 +394,14 @@ bool parseOptions(int argc, char** argv, bool menu, DrawOptions& o) {
             o.career = true;
         } else if (menu && a == "--latest" && more) {
             if (!parseWhole(argv[++i], 0, 999999, o.latest)) return false;
+        } else if (menu && a == "--recording") o.recording = true;
+        else if (menu && a == "--saving") o.saving = true;
+        else if (menu && a == "--status" && more) o.status = argv[++i];
+        else if (menu && a == "--title-flow") o.titleFlow = true;
+        else if (menu && a == "--always-day") o.alwaysDay = true;
+        else if (menu && a == "--cursor" && more) {
+            o.cursor = true;
+            if (!parseCursor(argv[++i], o.cursorX, o.cursorZ)) return false;
         } else return false;
     }
     return menu ? o.page >= 0 : o.preset != nullptr;
@@ -402,7 +474,8 @@ int menu(int argc, char** argv) {
     DrawOptions o;
     if (!parseOptions(argc, argv, true, o)) {
         std::fprintf(stderr, "usage: dvprobe menu --page N(0..5) [--row R] [--size WxH] [--png FILE] [--texts]"
-                             " [--english] [--pad] [--scene-time T] [--career] [--latest V]\n");
+                             " [--english] [--pad] [--scene-time T] [--career] [--latest V] [--recording] [--saving]"
+                             " [--status TEXT] [--title-flow] [--always-day] [--cursor X,Z]\n");
         return 2;
     }
     FrameInfo frame = frameFor(o);
@@ -410,7 +483,15 @@ int menu(int argc, char** argv) {
     state.open = true;
     state.page = o.page;
     state.selected = o.row;
-    state.titleShown = o.page == dv::menuTitle;
+    state.titleShown = o.page == dv::menuTitle || o.titleFlow;
+    state.recording = o.recording;
+    state.finishing = o.saving;
+    state.alwaysDay = o.alwaysDay;
+    const std::string status = o.status ? o.status : "";
+    if (o.status) state.statusText = &status;
+    state.mapCursorActive = o.cursor;
+    state.mapCursorX = float(o.cursorX);
+    state.mapCursorZ = float(o.cursorZ);
     // The shell shows only versions newer than this build.
     state.latestVersion = o.latest > dv::buildVersionCode ? o.latest : 0;
     if (o.career) {
