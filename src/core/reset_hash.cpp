@@ -74,6 +74,19 @@ void addCharacter(Hasher& h, const Character& c) {
           c.turnRate, c.airTime);
 }
 
+// The whole moving state of an engaged body; the contact cache steers the
+// next step, so it counts too.
+void addRagdollBody(Hasher& h, const RagdollBody& b) {
+    const Ragdoll& r = b.ragdoll;
+    h.all(r.clock, r.limpness, r.restTimer, r.waterClock, r.vehicleImpactSpeed, r.groundImpactSpeed,
+          r.launchImpulseLocal, r.braceDirection, r.braceAmount, r.asleep);
+    for (const RagdollPart& p : r.parts) h.all(p.position, p.velocity, p.angularVelocity, p.orientation);
+    for (const RagdollJoint& j : r.joints) h.add(j.impulse);
+    for (const RagdollContact& c : r.contacts) h.all(c.featureId, c.normalImpulse, c.tangentImpulse);
+    h.all(b.getUpPosition, b.getUpTimer, b.heading, b.getUpRetryDelay, b.faceDown, b.floatTime, b.dead,
+          b.deadTime, b.unseenTime);
+}
+
 // Every field of the pedestrians except the spawn serials, which keep counting
 // across resets.
 void addPedestrians(Hasher& h, const PedestrianSystem& p) {
@@ -174,6 +187,13 @@ uint64_t hashSimulatedState(const Game& g) {
     for (const OfficerPursuit& p : g.pursuits) h.all(p.state, p.alert);
     for (const RevengeEncounter& r : g.encounters) h.add(r.state);
     addPedestrians(h, g.pedestrians);
+    h.add(g.playerRagdoll.has_value());
+    if (g.playerRagdoll) addRagdollBody(h, *g.playerRagdoll);
+    for (int i = 0; i < pedestrianSlotCount; ++i) {
+        const std::optional<RagdollBody>& body = g.pedRagdolls[size_t(i)];
+        h.add(body.has_value());
+        if (body) addRagdollBody(h, *body);
+    }
     addClimbAndRide(h, g);
     const WantedState& w = g.wanted;
     h.all(w.stars, w.heat, w.carSpawnTimer, w.roadblockTimer, w.footOfficerTimer, w.searching, w.lastKnownPosition);

@@ -37,7 +37,6 @@ void killPlayer(Game&) {}
 void damagePedestrian(Game&, int, float) {}
 void staggerPedestrian(Game&, int, bool) {}
 void PedestrianSystem::alarmNear(Vec3, float) {}
-void applyRagdollHit(Ragdoll&, Vec3, Vec3) {}
 void applyFallDamage(Game&, float) {}
 void updatePlayerStatus(Game&, float) {}
 void triggerTestBlast(Game&) {}
@@ -46,8 +45,8 @@ void registerMeleeHit(Game&, Vec3, float) {}
 void spawnDebris(Game&, Vec3, Vec3, float, int) {}
 
 void launchPlayerRagdoll(Game&, Vec3, Vec3, float, Vec3, bool) {}
-void stepRagdolls(Game&, float) {}
-void launchRagdoll(Ragdoll&, Vec3, float, Vec3, Vec3, Vec3, float, float) {}
+void applyPedHit(Game&, int, Vec3, Vec3, float, bool) {}
+void applyRagdollImpactDamage(Game&, RagdollBody&, int, float) {}
 
 void startPlayerFreefall(Game&, Vec3, Vec3, float) {}
 void stepPlayerAirborne(Game&, const ControlInput&, float) {}

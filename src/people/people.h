@@ -98,9 +98,10 @@ void spawnDebris(Game& game, Vec3 position, Vec3 direction, float strength, int 
 // The player's body thrown as a ragdoll, and the ragdoll steps of the tick.
 void launchPlayerRagdoll(Game& game, Vec3 position, Vec3 velocity, float heading, Vec3 impulse, bool fromFreefall);
 void stepRagdolls(Game& game, float dt);
-void launchRagdoll(Ragdoll& ragdoll, Vec3 position, float heading, Vec3 velocity, Vec3 impulse, Vec3 impulsePoint,
-                   float limpness, float pitch);
-inline Vec3 pelvisPosition(const Ragdoll& ragdoll) { return ragdoll.parts[Pelvis].position; }
+// A vehicle striking pedestrian index at point, moving along direction.
+void applyPedHit(Game& game, int index, Vec3 point, Vec3 direction, float speed, bool byPlayer);
+// Fall and deceleration damage of a lying body of person index (96 the player) after its step.
+void applyRagdollImpactDamage(Game& game, RagdollBody& body, int index, float dt);
 
 // Free fall, parachute and power flight, and the power-up timers.
 void startPlayerFreefall(Game& game, Vec3 position, Vec3 velocity, float heading);

@@ -218,7 +218,78 @@ struct ContactManifold {
     int count = 0;
 };
 
+struct ColliderBox;
+struct StaticWorld;
+
+// A fresh body in a person's slot: lying, nothing launched yet.
+RagdollBody& emplaceRagdollBody(std::optional<RagdollBody>& slot);
+
+// Places the body at position (pelvis rest height included) facing heading,
+// tipped forward by pitch, moving at velocity (at most 34 m/s), then hits it
+// with the velocity change impulse at impulsePoint.
+void launchRagdoll(Ragdoll& ragdoll, Vec3 position, float heading, Vec3 velocity, Vec3 impulse, Vec3 impulsePoint,
+                   float limpness, float pitch);
 // A velocity change that wakes the body, strongest near point; ignored until launched.
 void applyRagdollHit(Ragdoll& ragdoll, Vec3 deltaVelocity, Vec3 point);
+inline Vec3 pelvisPosition(const Ragdoll& ragdoll) { return ragdoll.parts[Pelvis].position; }
+inline Vec3 pelvisVelocity(const Ragdoll& ragdoll) { return ragdoll.parts[Pelvis].velocity; }
+Vec3 partPosition(const Ragdoll& ragdoll, int part); // index clamped to 0..16
+bool isFaceDown(const Ragdoll& ragdoll);
+void translateRagdoll(Ragdoll& ragdoll, Vec3 offset);
+
+void applyPartImpulse(RagdollPart& part, Vec3 leverArm, Vec3 impulse);
+void updateWorldInverseInertia(RagdollPart& part);
+Vec3 mulMat3(const Mat3& m, Vec3 v);
+
+// Geometry and joint helpers of the solver.
+Vec3 clampLength(Vec3 v, float max);
+Vec3 capsuleHalfSegment(const RagdollPartSpec& spec, Quat orientation);
+Quat quatFromRotationVector(Vec3 v);
+Vec3 rotationVector(Quat q);
+Quat normalizeQuat(Quat q); // the identity for a zero quaternion
+Quat conjugate(Quat q);
+Vec3 jointAngles(Quat relative, const JointLimits& limits);
+Vec3 clampJointAngles(Vec3 angles, const JointLimits& limits);
+bool sphereBoxContact(Vec3 centre, float radius, const ColliderBox& box, Vec3& normal, float& depth);
+float sweepSphereBox(Vec3 from, Vec3 to, float radius, const ColliderBox& box, Vec3& normal);
+
+// The box's pose timeBack seconds before its recorded one.
+VehicleBoxPose vehicleBoxPoseAt(const RagdollVehicleBox& box, float timeBack);
+// The lower body, the cabin and, with a windscreen, its sloping plate; returns
+// how many of the three are used.
+int vehicleShapes(const RagdollVehicleBox& box, std::array<VehicleShape, 3>& shapes);
+
+// Feature ids of contacts, so that a contact finds its predecessor.
+constexpr int32_t vehicleFeatureBase = 0x50000000;
+constexpr int32_t vehicleFeatureStride = 0x1000000;
+constexpr int32_t sweptWorldFeature = 0x60000001;
+// A static collider is keyed by its cell and its index in the cell, a scene
+// object by its index: the same in every process, unlike an address.
+int32_t worldBoxFeatureKey(uint32_t key);
+
+// One candidate contact of a part's capsule sphere at centre, normal from the
+// obstacle toward the part, obstacleVelocity at the contact; h is the substep.
+struct ContactInput {
+    Vec3 centre;
+    Vec3 normal;
+    float depth = 0;
+    int32_t featureId = -1;
+    Vec3 obstacleVelocity;
+    float friction = 0.72f;
+    bool swept = false;
+};
+void addManifoldContact(ContactManifold& manifold, const Ragdoll& ragdoll, int part, float h, const ContactInput& in);
+
+// Substeps of at most 1/240 s in a tick of dt.
+int ragdollSubstepCount(float dt);
+// One tick of a body: clock < 0 turns water off; box is the one vehicle it
+// may meet, or null.
+void stepRagdoll(Ragdoll& ragdoll, float dt, const StaticWorld& world, const RagdollVehicleBox* box, float clock);
+void substepRagdoll(Ragdoll& ragdoll, float h, const StaticWorld& world, const RagdollVehicleBox* box,
+                    float remaining);
+// Contacts of one part's spheres with the static boxes and scene objects
+// under the rectangle min..max (x, z).
+void addWorldBoxContacts(const StaticWorld& world, Vec2 min, Vec2 max, Ragdoll& ragdoll, int part, float h,
+                         ContactManifold& manifold);
 
 }

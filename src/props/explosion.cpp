@@ -116,8 +116,7 @@ void throwPedestrians(Game& game, Vec3 c) {
         if (slot) {
             applyRagdollHit(slot->ragdoll, impulse * 0.6f, pelvisPosition(slot->ragdoll));
         } else {
-            RagdollBody& body = slot.emplace();
-            body.getUpTimer = -1;
+            RagdollBody& body = emplaceRagdollBody(slot);
             body.heading = p.heading;
             launchRagdoll(body.ragdoll, p.position, p.heading, p.velocity, impulse,
                           p.position - n * 0.17f + Vec3{0, 0.8f, 0}, clamp(k + 0.2f, 0.2f, 1.0f), 0);
@@ -133,8 +132,7 @@ void throwPlayerFromCar(Game& game, const Transform& pose, Vec3 velocity, Vec3 r
     c.inVehicle = 0;
     c.velocity = {};
     c.verticalSpeed = 0;
-    RagdollBody& body = game.playerRagdoll.emplace();
-    body.getUpTimer = -1;
+    RagdollBody& body = emplaceRagdollBody(game.playerRagdoll);
     body.heading = pose.heading;
     const Vec3 start = pose.position - r * 0.9f + Vec3{0, 0.6f, 0};
     launchRagdoll(body.ragdoll, start, pose.heading, velocity, r * -7.0f + Vec3{0, 8, 0}, start + Vec3{0, 1.1f, 0}, 1,
@@ -157,8 +155,7 @@ void throwPlayerOnFoot(Game& game, Vec3 c) {
     if (game.playerRagdoll) {
         applyRagdollHit(game.playerRagdoll->ragdoll, impulse * 0.6f, pelvisPosition(game.playerRagdoll->ragdoll));
     } else {
-        RagdollBody& body = game.playerRagdoll.emplace();
-        body.getUpTimer = -1;
+        RagdollBody& body = emplaceRagdollBody(game.playerRagdoll);
         body.heading = t.heading;
         launchRagdoll(body.ragdoll, t.position, t.heading, ch.velocity, impulse, t.position + Vec3{0, 0.8f, 0},
                       clamp(k + 0.3f, 0.3f, 1.0f), 0);
