@@ -34,6 +34,10 @@ void updateWitnessRemarks(Game&, const ControlInput&, float) {}
 void updateSentinelBase(Game&, const ControlInput&, float) {}
 
 void damagePlayer(Game&, float, Vec3, bool) {}
+void killPlayer(Game&) {}
+void damagePedestrian(Game&, int, float) {}
+void staggerPedestrian(Game&, int, bool) {}
+void PedestrianSystem::alarmNear(Vec3, float) {}
 void applyFallDamage(Game&, float) {}
 void updatePlayerStatus(Game&, float) {}
 void triggerTestBlast(Game&) {}

@@ -81,6 +81,12 @@ void updateSentinelBase(Game& game, const ControlInput& input, float dt);
 // The player's health cap: 450 while SUPERDIMENSION runs, else 150.
 float playerMaxHealth(const Game& game);
 void damagePlayer(Game& game, float amount, Vec3 source, bool light);
+// The player dies where he is: the down sequence starts and the death counts.
+void killPlayer(Game& game);
+// Hurts an active, living pedestrian; a death puts it down as a ragdoll.
+void damagePedestrian(Game& game, int index, float amount);
+// The pedestrian staggers: 4.5 s, or 1.3 s when the blow killed it.
+void staggerPedestrian(Game& game, int index, bool killed);
 void applyFallDamage(Game& game, float impactSpeed);
 void updatePlayerStatus(Game& game, float dt);
 void triggerTestBlast(Game& game);

@@ -30,9 +30,6 @@ void takeOverVehicle(Game& game, int slot, ProxyList proxies);
 bool letPassengerOut(Game& game, TrafficCar& car);
 int findPatrolCar(const Game& game); // 0..7, -1 none
 void stealPatrolCar(Game& game, int unit);
-// Puts the driver of a path vehicle out beside it; the driver's pedestrian
-// slot, or 96 when none could be placed.
-int ejectDriver(Game& game, PathVehicle& vehicle);
 // True when an upright capsule of radius 0.24 m and the given height can move
 // from one point to the other and stand there, clear of the world, people and
 // every vehicle but the one in the skipped slot.
@@ -70,6 +67,12 @@ void updateRollover(Game& game, const ControlInput& input, float dt, ProxyList p
 // the closing speed this vehicle takes. Nothing below 1.45 m/s.
 void applyCrashDamage(Game& game, Vehicle& vehicle, const Transform& pose, Vec3 velocity, Vec3 normal, Vec3 point,
                       float speed);
+// Tears one VehiclePart off (nothing when it is already off or the value names
+// no single part): a lamp shatters into glass chips, any other part joins the
+// car-part ring. strength 0.06..1 scales how hard it flies.
+void detachVehiclePart(Game& game, Vehicle& vehicle, const Transform& pose, uint32_t part, Vec3 velocity, Vec3 normal,
+                       float strength);
+
 // Tears one VehiclePart off (nothing when it is already off or the value names
 // no single part): a lamp shatters into glass chips, any other part joins the
 // car-part ring. strength 0.06..1 scales how hard it flies.
