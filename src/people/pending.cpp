@@ -7,7 +7,6 @@ namespace dv {
 void setWantedLevel(Game&, int) {}
 void spawnPoliceCar(Game&, bool) {}
 void resetPlayerAirborne(Game&) {}
-void PedestrianSystem::alarmNear(Vec3, float) {}
 void updatePoliceUnits(Game&, float) {}
 void updateWantedLevel(Game&, float) {}
 void updateFootPolice(Game&, const ControlInput&, float) {}
