@@ -65,7 +65,7 @@ void addProjectObjects(std::vector<DebugLine>& out, const StaticWorld& world, Ve
 
 void addBones(std::vector<DebugLine>& out, const Ragdoll& r) {
     for (int i = 1; i < ragdollPartCount; ++i) {
-        int parent = ragdollPartSpecs[size_t(i)].parent;
+        int parent = ragdollPartLayout[size_t(i)].parent;
         out.push_back({r.parts[size_t(parent)].position, r.parts[size_t(i)].position, boneColour});
     }
 }

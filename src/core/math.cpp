@@ -158,6 +158,27 @@ Mat4 toMat4(Quat q) {
     return m;
 }
 
+Quat toQuat(const Mat4& m) {
+    // Element (row r, column c) at 4c + r. The largest of the four candidate
+    // components is taken from the diagonal first, so no division comes near 0.
+    const float m00 = m[0], m11 = m[5], m22 = m[10];
+    const float trace = m00 + m11 + m22;
+    if (trace > 0.0f) {
+        float s = 2.0f * std::sqrt(trace + 1.0f);
+        return {(m[6] - m[9]) / s, (m[8] - m[2]) / s, (m[1] - m[4]) / s, 0.25f * s};
+    }
+    if (m00 > m11 && m00 > m22) {
+        float s = 2.0f * std::sqrt(1.0f + m00 - m11 - m22);
+        return {0.25f * s, (m[4] + m[1]) / s, (m[8] + m[2]) / s, (m[6] - m[9]) / s};
+    }
+    if (m11 > m22) {
+        float s = 2.0f * std::sqrt(1.0f + m11 - m00 - m22);
+        return {(m[4] + m[1]) / s, 0.25f * s, (m[9] + m[6]) / s, (m[8] - m[2]) / s};
+    }
+    float s = 2.0f * std::sqrt(1.0f + m22 - m00 - m11);
+    return {(m[8] + m[2]) / s, (m[9] + m[6]) / s, 0.25f * s, (m[1] - m[4]) / s};
+}
+
 Quat slerp(Quat a, Quat b, float t) {
     float cosTheta = a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w;
     if (cosTheta < 0) {

@@ -145,6 +145,8 @@ Vec3 operator*(Quat q, Vec3 v);
 Quat inverse(Quat q);
 Mat3 toMat3(Quat q);
 Mat4 toMat4(Quat q);
+// The rotation of the upper 3 x 3 block of a rigid transform; not normalised.
+Quat toQuat(const Mat4& m);
 Quat slerp(Quat a, Quat b, float t);
 // The rotation by angle (rad) about a unit axis.
 Quat axisRotation(Vec3 axis, float angle);

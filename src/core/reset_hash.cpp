@@ -62,8 +62,8 @@ void addVehicle(Hasher& h, const Vehicle& v) {
           v.rightingStart, v.rightingElapsed, v.rightingDuration, v.nudgeTimer, v.nudgeOffset, v.rightingAssisted,
           v.rightBlocked);
     for (int i = 0; i < 4; ++i) h.all(v.suspension[i], v.suspensionVelocity[i]);
-    h.all(v.health, v.burnTime, v.wreckAge, v.destroyed, v.hitByPlayer, v.burning, v.fuseHold, v.speedFactor,
-          v.engineOff, v.yawImpulse, v.impactValue);
+    h.all(v.health, v.burnTime, v.wreckAge, v.destroyed, v.hitByPlayer, v.burning, v.fuseHold, v.puffAccumulator,
+          v.speedFactor, v.engineOff, v.yawImpulse, v.impactValue);
 }
 
 void addCharacter(Hasher& h, const Character& c) {
@@ -143,6 +143,15 @@ void addWorld(Hasher& h, const StaticWorld& w) {
         }
 }
 
+// Loose debris: car parts, glass shards and smoke puffs, with their cursors.
+void addDebris(Hasher& h, const Game& g) {
+    h.all(g.ringNext.carParts, g.ringNext.glassShards);
+    for (const CarPart& p : g.carParts)
+        h.all(p.active, p.asleep, p.position, p.velocity, p.angularVelocity, p.orientation, p.restTimer, p.age);
+    for (const GlassShard& s : g.glassShards) h.all(s.position, s.velocity, s.age, s.lifetime, s.spinAngle);
+    for (const SmokePuff& p : g.smokePuffs) h.all(p.position, p.velocity, p.age, p.lifetime, p.size, p.isFire);
+}
+
 }
 
 uint64_t hashSimulatedState(const Game& g) {
@@ -193,6 +202,7 @@ uint64_t hashSimulatedState(const Game& g) {
     h.all(g.sequence.state, g.down.kind, g.theft.thief, g.route.destination, g.route.status);
     h.all(uint64_t(g.knockedLamps.size()), uint64_t(g.knockedTrees.size()), uint64_t(g.fallenTrees.size()));
     addWorld(h, g.world);
+    addDebris(h, g);
     return h.h;
 }
 

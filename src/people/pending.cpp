@@ -32,6 +32,7 @@ void updateWeapons(Game&, const ControlInput&, float) {}
 void updateSentinelBase(Game&, const ControlInput&, float) {}
 
 void damagePlayer(Game&, float, Vec3, bool) {}
+void killPlayer(Game&) {}
 void applyFallDamage(Game&, float) {}
 void updatePlayerStatus(Game&, float) {}
 

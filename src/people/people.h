@@ -90,6 +90,8 @@ void updateSentinelBase(Game& game, const ControlInput& input, float dt);
 // The player's health cap: 450 while SUPERDIMENSION runs, else 150.
 float playerMaxHealth(const Game& game);
 void damagePlayer(Game& game, float amount, Vec3 source, bool light);
+// The player dies where he is: the down sequence starts and the death counts.
+void killPlayer(Game& game);
 void applyFallDamage(Game& game, float impactSpeed);
 void updatePlayerStatus(Game& game, float dt);
 void triggerTestBlast(Game& game);

@@ -37,7 +37,7 @@ enum BodyPart : int {
 enum class JointKind : int32_t { None = 0, Spine, Neck, Shoulder, Elbow, Wrist, Hip, Knee, Ankle };
 
 // One part of the rest pose: standing on y = 0 and facing -z.
-struct RagdollPartSpec {
+struct RagdollPartLayout {
     int32_t parent;       // -1 for the root
     Vec3 restCentre;      // m
     Vec3 size;            // full box size, m
@@ -49,7 +49,7 @@ struct RagdollPartSpec {
 };
 
 // Total mass 72.66 kg.
-constexpr std::array<RagdollPartSpec, ragdollPartCount> ragdollPartSpecs = {{
+constexpr std::array<RagdollPartLayout, ragdollPartCount> ragdollPartLayout = {{
     {-1, {0, 0.872f, 0}, {0.34f, 0.2f, 0.24f}, {0, 0, 0}, 11, 0.104f, 0, JointKind::None},
     {0, {0, 1.026f, 0}, {0.31f, 0.15f, 0.21f}, {0, 0.963f, 0}, 7, 0.086f, 0, JointKind::Spine},
     {1, {0, 1.158f, 0}, {0.36f, 0.15f, 0.23f}, {0, 1.092f, 0}, 8, 0.094f, 0, JointKind::Spine},
@@ -243,7 +243,7 @@ Vec3 mulMat3(const Mat3& m, Vec3 v);
 
 // Geometry and joint helpers of the solver.
 Vec3 clampLength(Vec3 v, float max);
-Vec3 capsuleHalfSegment(const RagdollPartSpec& spec, Quat orientation);
+Vec3 capsuleHalfSegment(const RagdollPartLayout& dims, Quat orientation);
 Quat quatFromRotationVector(Vec3 v);
 Vec3 rotationVector(Quat q);
 Quat normalizeQuat(Quat q); // the identity for a zero quaternion

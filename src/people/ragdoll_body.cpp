@@ -49,9 +49,9 @@ Vec3 clampLength(Vec3 v, float max) {
     return l2 > max * max ? v * (max / std::sqrt(l2)) : v;
 }
 
-Vec3 capsuleHalfSegment(const RagdollPartSpec& spec, Quat orientation) {
-    float half = std::max(component(spec.size, spec.axis) * 0.5f - spec.radius, 0.0f);
-    return orientation * (axisOf(spec.axis) * half);
+Vec3 capsuleHalfSegment(const RagdollPartLayout& dims, Quat orientation) {
+    float half = std::max(component(dims.size, dims.axis) * 0.5f - dims.radius, 0.0f);
+    return orientation * (axisOf(dims.axis) * half);
 }
 
 Quat quatFromRotationVector(Vec3 v) {
@@ -202,22 +202,22 @@ void launchRagdoll(Ragdoll& r, Vec3 position, float heading, Vec3 velocity, Vec3
     r.launchImpulseLocal = conjugate(qy) * impulse;
     velocity = clampLength(velocity, 34.0f);
     for (int j = 0; j < ragdollPartCount; ++j) {
-        const RagdollPartSpec& spec = ragdollPartSpecs[size_t(j)];
+        const RagdollPartLayout& dims = ragdollPartLayout[size_t(j)];
         RagdollPart& part = r.parts[size_t(j)];
-        part.position = part.previousPosition = position + q * spec.restCentre;
+        part.position = part.previousPosition = position + q * dims.restCentre;
         part.velocity = velocity;
         part.angularVelocity = {};
         part.orientation = part.previousOrientation = q;
-        part.inverseMass = 1.0f / spec.mass;
-        const Vec3 s = spec.size;
-        const float k = 12.0f / spec.mass;
+        part.inverseMass = 1.0f / dims.mass;
+        const Vec3 s = dims.size;
+        const float k = 12.0f / dims.mass;
         part.localInverseInertia = {k / (s.y * s.y + s.z * s.z), k / (s.x * s.x + s.z * s.z),
                                     k / (s.x * s.x + s.y * s.y)};
         updateWorldInverseInertia(part);
         if (j >= 1) {
             RagdollJoint& joint = r.joints[size_t(j - 1)];
-            joint.anchorInParent = spec.jointAnchor - ragdollPartSpecs[size_t(spec.parent)].restCentre;
-            joint.anchorInChild = spec.jointAnchor - spec.restCentre;
+            joint.anchorInParent = dims.jointAnchor - ragdollPartLayout[size_t(dims.parent)].restCentre;
+            joint.anchorInChild = dims.jointAnchor - dims.restCentre;
         }
     }
     applyRagdollHit(r, impulse, impulsePoint);
@@ -242,7 +242,7 @@ void applyRagdollHit(Ragdoll& r, Vec3 dv, Vec3 point) {
         }
     }
     RagdollPart& n = r.parts[size_t(nearest)];
-    const Vec3 blow = dv * (0.92f * ragdollPartSpecs[size_t(nearest)].mass);
+    const Vec3 blow = dv * (0.92f * ragdollPartLayout[size_t(nearest)].mass);
     applyPartImpulse(n, clampLength(point - n.position, 0.33f), blow);
     n.velocity = clampLength(n.velocity, 40.0f);
     n.angularVelocity = clampLength(n.angularVelocity, 24.0f);
@@ -268,7 +268,7 @@ void translateRagdoll(Ragdoll& r, Vec3 offset) {
 
 void addManifoldContact(ContactManifold& m, const Ragdoll& r, int partIndex, float h, const ContactInput& in) {
     const RagdollPart& part = r.parts[size_t(partIndex)];
-    const float radius = ragdollPartSpecs[size_t(partIndex)].radius;
+    const float radius = ragdollPartLayout[size_t(partIndex)].radius;
     const Vec3 n = in.normal;
     ManifoldContact c;
     c.point = in.centre - n * radius;

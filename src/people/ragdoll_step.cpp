@@ -81,17 +81,17 @@ bool vehicleWakes(const Ragdoll& r, const RagdollVehicleBox& box, float dt) {
     std::array<VehicleShape, 3> shapes;
     const int count = vehicleShapes(box, shapes);
     for (int i = 0; i < ragdollPartCount; ++i) {
-        const RagdollPartSpec& spec = ragdollPartSpecs[size_t(i)];
+        const RagdollPartLayout& dims = ragdollPartLayout[size_t(i)];
         const RagdollPart& part = r.parts[size_t(i)];
-        const Vec3 half = capsuleHalfSegment(spec, part.orientation);
+        const Vec3 half = capsuleHalfSegment(dims, part.orientation);
         for (int k = -1; k <= 1; ++k) {
             const Vec3 c = part.position + half * float(k);
             for (int j = 0; j < count; ++j) {
                 const Vec3 a = toShapeFrame(start, shapes[size_t(j)], c), b = toShapeFrame(end, shapes[size_t(j)], c);
                 Vec3 n;
                 float depth = 0;
-                if (sweepSphereBox(a, b, spec.radius, shapeBox(shapes[size_t(j)]), n) < 1) return true;
-                if (sphereBoxContact(b, spec.radius, shapeBox(shapes[size_t(j)]), n, depth) &&
+                if (sweepSphereBox(a, b, dims.radius, shapeBox(shapes[size_t(j)]), n) < 1) return true;
+                if (sphereBoxContact(b, dims.radius, shapeBox(shapes[size_t(j)]), n, depth) &&
                     dot(b - a, n) < -0.1f * dt)
                     return true;
             }
@@ -124,17 +124,17 @@ int ragdollSubstepCount(float dt) { return std::max(1, int(std::ceil(dt * 239.99
 
 void addWorldBoxContacts(const StaticWorld& world, Vec2 lo, Vec2 hi, Ragdoll& r, int partIndex, float h,
                          ContactManifold& manifold) {
-    const RagdollPartSpec& spec = ragdollPartSpecs[size_t(partIndex)];
+    const RagdollPartLayout& dims = ragdollPartLayout[size_t(partIndex)];
     const RagdollPart& part = r.parts[size_t(partIndex)];
-    const Vec3 half = capsuleHalfSegment(spec, part.orientation);
-    const float extentY = std::fabs(half.y) + spec.radius;
+    const Vec3 half = capsuleHalfSegment(dims, part.orientation);
+    const float extentY = std::fabs(half.y) + dims.radius;
     auto testBox = [&](const ColliderBox& box, uint32_t key) {
         if (box.min.y > part.position.y + extentY || box.max.y < part.position.y - extentY) return;
         const int32_t base = worldBoxFeatureKey(key) * 4 + 4;
         for (int e = 0; e < 3; ++e) {
             ContactInput in;
             in.centre = part.position + half * float(e - 1);
-            if (!sphereBoxContact(in.centre, spec.radius, box, in.normal, in.depth)) continue;
+            if (!sphereBoxContact(in.centre, dims.radius, box, in.normal, in.depth)) continue;
             in.featureId = base + e;
             addManifoldContact(manifold, r, partIndex, h, in);
         }
@@ -191,9 +191,9 @@ void stepRagdoll(Ragdoll& r, float dt, const StaticWorld& world, const RagdollVe
     float energy = 0;
     for (int i = 0; i < ragdollPartCount; ++i) {
         const RagdollPart& part = r.parts[size_t(i)];
-        const RagdollPartSpec& spec = ragdollPartSpecs[size_t(i)];
-        energy += spec.mass * (dot(part.velocity, part.velocity) +
-                               spec.radius * spec.radius * dot(part.angularVelocity, part.angularVelocity));
+        const RagdollPartLayout& dims = ragdollPartLayout[size_t(i)];
+        energy += dims.mass * (dot(part.velocity, part.velocity) +
+                               dims.radius * dims.radius * dot(part.angularVelocity, part.angularVelocity));
     }
     const Vec3 pelvis = r.parts[Pelvis].position;
     bool inWater = false;
@@ -226,8 +226,8 @@ void substepRagdoll(Ragdoll& r, float h, const StaticWorld& world, const Ragdoll
 
     for (int i = 0; i < ragdollPartCount; ++i) {
         RagdollPart& part = r.parts[size_t(i)];
-        const RagdollPartSpec& spec = ragdollPartSpecs[size_t(i)];
-        const float radius = spec.radius;
+        const RagdollPartLayout& dims = ragdollPartLayout[size_t(i)];
+        const float radius = dims.radius;
         const Vec3 p = part.position;
         const Quat q = part.orientation;
         ContactManifold& manifold = manifolds[size_t(i)];
@@ -274,8 +274,8 @@ void substepRagdoll(Ragdoll& r, float h, const StaticWorld& world, const Ragdoll
 
         // Sweeps of the three spheres against the world and the vehicle, so
         // that a fast part cannot pass through a thin wall or a car body.
-        const Vec3 e0 = capsuleHalfSegment(spec, q);
-        Vec3 e1 = capsuleHalfSegment(spec, part.orientation);
+        const Vec3 e0 = capsuleHalfSegment(dims, q);
+        Vec3 e1 = capsuleHalfSegment(dims, part.orientation);
         float best = 1;
         int bestK = 0, bestShape = -1;
         Vec3 bestNormal;
@@ -313,7 +313,7 @@ void substepRagdoll(Ragdoll& r, float h, const StaticWorld& world, const Ragdoll
             const float t = std::max(best - 0.004f, 0.0f);
             part.position = p + (part.position - p) * t;
             part.orientation = slerp(q, part.orientation, t);
-            e1 = capsuleHalfSegment(spec, part.orientation);
+            e1 = capsuleHalfSegment(dims, part.orientation);
         }
 
         // Out of the ground, a little at a time so a buried part does not shoot out.
@@ -392,12 +392,12 @@ void substepRagdoll(Ragdoll& r, float h, const StaticWorld& world, const Ragdoll
 
     std::array<JointRow, ragdollJointCount> rows;
     for (int c = 1; c < ragdollPartCount; ++c) {
-        const RagdollPartSpec& spec = ragdollPartSpecs[size_t(c)];
-        RagdollPart& parent = r.parts[size_t(spec.parent)];
+        const RagdollPartLayout& dims = ragdollPartLayout[size_t(c)];
+        RagdollPart& parent = r.parts[size_t(dims.parent)];
         RagdollPart& child = r.parts[size_t(c)];
         RagdollJoint& joint = r.joints[size_t(c - 1)];
         JointRow& row = rows[size_t(c - 1)];
-        const JointLimits limits = jointLimits(spec.jointKind);
+        const JointLimits limits = jointLimits(dims.jointKind);
         row.rp = parent.orientation * joint.anchorInParent;
         row.rc = child.orientation * joint.anchorInChild;
         const Vec3 err = (child.position + row.rc) - (parent.position + row.rp);
@@ -419,7 +419,7 @@ void substepRagdoll(Ragdoll& r, float h, const StaticWorld& world, const Ragdoll
         }
         row.angles = jointAngles(conjugate(parent.orientation) * child.orientation, limits);
         row.clamped = clampJointAngles(row.angles, limits);
-        row.target = poseTarget(spec.jointKind, spec.restCentre.x < 0, w, b, lean, r.braceDirection);
+        row.target = poseTarget(dims.jointKind, dims.restCentre.x < 0, w, b, lean, r.braceDirection);
         joint.impulse = clampLength(joint.impulse * 0.7f, 60.0f);
         applyPartImpulse(parent, row.rp, -joint.impulse);
         applyPartImpulse(child, row.rc, joint.impulse);
@@ -435,8 +435,8 @@ void substepRagdoll(Ragdoll& r, float h, const StaticWorld& world, const Ragdoll
 
     for (int iteration = 0; iteration < solverIterations; ++iteration) {
         for (int c = 1; c < ragdollPartCount; ++c) {
-            const RagdollPartSpec& spec = ragdollPartSpecs[size_t(c)];
-            RagdollPart& parent = r.parts[size_t(spec.parent)];
+            const RagdollPartLayout& dims = ragdollPartLayout[size_t(c)];
+            RagdollPart& parent = r.parts[size_t(dims.parent)];
             RagdollPart& child = r.parts[size_t(c)];
             RagdollJoint& joint = r.joints[size_t(c - 1)];
             JointRow& row = rows[size_t(c - 1)];
@@ -464,7 +464,7 @@ void substepRagdoll(Ragdoll& r, float h, const StaticWorld& world, const Ragdoll
                 }
                 if (stiffness >= 0.005f) {
                     const float drive = clamp((axisValue(row.target, a) - angle) * 9.2f, -9.0f, 9.0f);
-                    const float most = (6.0f * spec.mass + 3.0f) * stiffness * h;
+                    const float most = (6.0f * dims.mass + 3.0f) * stiffness * h;
                     const float wrel = dot(child.angularVelocity - parent.angularVelocity, row.axes[a]);
                     const float next =
                         clamp(row.motorImpulse[a] + (drive - 0.86f * wrel) * row.angularMass[a], -most, most);
@@ -502,10 +502,10 @@ void substepRagdoll(Ragdoll& r, float h, const StaticWorld& world, const Ragdoll
 
     // Joints the solver could not hold are put back to within 0.05 rad of their limits.
     for (int c = 1; c < ragdollPartCount; ++c) {
-        const RagdollPartSpec& spec = ragdollPartSpecs[size_t(c)];
-        const JointLimits limits = jointLimits(spec.jointKind);
+        const RagdollPartLayout& dims = ragdollPartLayout[size_t(c)];
+        const JointLimits limits = jointLimits(dims.jointKind);
         if (limits.cone <= 0 && !limits.hinge) continue;
-        RagdollPart& parent = r.parts[size_t(spec.parent)];
+        RagdollPart& parent = r.parts[size_t(dims.parent)];
         RagdollPart& child = r.parts[size_t(c)];
         const Vec3 angles = jointAngles(conjugate(parent.orientation) * child.orientation, limits);
         const Vec3 clamped = clampJointAngles(angles, limits);
@@ -520,7 +520,7 @@ void substepRagdoll(Ragdoll& r, float h, const StaticWorld& world, const Ragdoll
         const Vec3 anchor = parent.position + parent.orientation * r.joints[size_t(c - 1)].anchorInParent;
         bool inTree[ragdollPartCount] = {};
         for (int j = c; j < ragdollPartCount; ++j) {
-            inTree[j] = j == c || (ragdollPartSpecs[size_t(j)].parent >= c && inTree[ragdollPartSpecs[size_t(j)].parent]);
+            inTree[j] = j == c || (ragdollPartLayout[size_t(j)].parent >= c && inTree[ragdollPartLayout[size_t(j)].parent]);
             if (!inTree[j]) continue;
             RagdollPart& moved = r.parts[size_t(j)];
             moved.position = anchor + turn * (moved.position - anchor);

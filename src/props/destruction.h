@@ -44,6 +44,17 @@ void updateGlassShards(Game& game, float dt);
 void updateFireAndSmoke(Game& game, float dt);
 // Burning vehicles and the heat that hurts the player and pedestrians.
 void burnVehiclesAndApplyHeat(Game& game, float dt);
+// The heat 0..1 that a fire of the given intensity gives a point: none beyond
+// 3.35 m or behind a wall.
+float heatAt(const StaticWorld& world, Vec3 fire, float intensity, Vec3 point);
+// Sets the vehicle burning on a fuse that ends in an explosion after delay
+// seconds (at most 5); nothing for a wreck or the boat.
+void scheduleVehicleExplosion(Vehicle& vehicle, float delay);
+// Blows the vehicle up once, leaving a burning wreck, and throws everything
+// within 8.5 m of it; nothing for a wreck.
+void explodeVehicle(Game& game, const Transform& pose, Vehicle& vehicle, bool isPlayerCar);
+// The blast of the vehicle exploding at blast on another vehicle.
+void applyExplosionToVehicle(const Vehicle& exploding, Vec3 blast, const Transform& pose, Vehicle& vehicle);
 
 // Breaks the first unbroken glass panel within reach of the point, or the one
 // whose collider is box; true when one broke.

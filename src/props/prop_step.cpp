@@ -8,6 +8,7 @@
 #include "core/game.h"
 #include "core/geography.h"
 #include "people/people.h"
+#include "props/debris_steps.h"
 #include "props/destruction.h"
 #include "props/prop_contacts.h"
 #include "vehicles/vehicles.h"
@@ -270,12 +271,6 @@ void peaksAndBreaking(StepContext& s, const std::vector<PropContact>& contacts) 
     }
 }
 
-Quat normalizedOrIdentity(Quat q) {
-    float n = std::sqrt(q.x * q.x + q.y * q.y + q.z * q.z + q.w * q.w);
-    if (!(n > 0)) return Quat{};
-    return {q.x / n, q.y / n, q.z / n, q.w / n};
-}
-
 void integrate(Game& game, const SubstepState& state, float h) {
     for (int i = 0; i < propSlotCount; ++i) {
         Prop& p = game.props[size_t(i)];
@@ -288,11 +283,7 @@ void integrate(Game& game, const SubstepState& state, float h) {
         p.angularVelocity *= std::exp(-spinDamping * h);
 
         p.position += p.velocity * h;
-        const Vec3 w = p.angularVelocity;
-        const Quat turn = Quat{w.x, w.y, w.z, 0} * p.orientation;
-        const Quat& q = p.orientation;
-        p.orientation = normalizedOrIdentity(
-            {q.x + 0.5f * h * turn.x, q.y + 0.5f * h * turn.y, q.z + 0.5f * h * turn.z, q.w + 0.5f * h * turn.w});
+        p.orientation = integrateOrientation(p.orientation, p.angularVelocity, h);
 
         if (std::fabs(p.position.x) > worldLimit || std::fabs(p.position.z) > worldLimit || p.position.y < floorLimit) {
             p.active = 0;
@@ -367,6 +358,14 @@ void frightenPathVehicles(Game& game, std::span<const VehicleProxy> proxies, con
     }
 }
 
+}
+
+Quat integrateOrientation(Quat q, Vec3 w, float h) {
+    const Quat turn = Quat{w.x, w.y, w.z, 0} * q;
+    Quat r{q.x + 0.5f * h * turn.x, q.y + 0.5f * h * turn.y, q.z + 0.5f * h * turn.z, q.w + 0.5f * h * turn.w};
+    float n = std::sqrt(r.x * r.x + r.y * r.y + r.z * r.z + r.w * r.w);
+    if (!(n > 0)) return Quat{};
+    return {r.x / n, r.y / n, r.z / n, r.w / n};
 }
 
 void spawnPropChips(Game& game, Prop& prop, Vec3 velocity) {

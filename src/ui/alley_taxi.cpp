@@ -84,9 +84,9 @@ void drawWeaponPanel(UiBatch& batch, const Game& game, const FrameInfo& frame, f
         const bool suppressed = w.slot == 1 && game.lastShot.suppressorFitted;
         fillRect(batch, W - 516, H - 62, 236, 36, hudDialogPanel);
         fillRect(batch, W - 516, H - 62, 3, 36, suppressed ? suppressedGreen : pink);
-        const WeaponSpec& spec = weaponSpec(w.slot);
+        const WeaponSpec& info = weaponSpec(w.slot);
         const char* name = suppressed ? pick(frame.english, "PISTOLA SILENCIADA", "SUPPRESSED PISTOL")
-                                      : pick(frame.english, spec.name, spec.englishName);
+                                      : pick(frame.english, info.name, info.englishName);
         const std::string text =
             w.slot <= 0 ? std::string(name) : printed("%s  %d", name, w.ammo[size_t(std::min(w.slot, 3))]);
         drawText(batch, W - 502, H - 50, suppressed ? 1.55f : 1.8f, text, light);

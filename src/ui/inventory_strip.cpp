@@ -50,8 +50,8 @@ const char* fullName(int32_t item, bool en) {
         const ShopItem& row = supplyShopItems[size_t(item - itemHook)];
         return pick(en, row.namePt, row.nameEn);
     }
-    const WeaponSpec& spec = weaponSpec(item);
-    return pick(en, spec.name, spec.englishName);
+    const WeaponSpec& info = weaponSpec(item);
+    return pick(en, info.name, info.englishName);
 }
 
 std::string counter(const Game& game, int32_t item, bool en) {

@@ -9,6 +9,8 @@
 
 namespace dv {
 
+struct Bridge;
+
 constexpr int trafficCarCount = 71;
 constexpr int pathVehicleCount = 20;
 
@@ -62,5 +64,24 @@ struct PathVehicle {
     int32_t routeSegment = -1;   // bridge 0..5, -1 otherwise
     uint8_t driverGone = 0;
 };
+
+// Grid directions: 0 toward -z, 1 toward +x, 2 toward +z, 3 toward -x, so
+// d + 1 is a right turn. Any integer is taken modulo 4, never negative.
+int wrapDirection(int d);
+Vec3 gridDirection(int d);
+// The heading that faces a grid direction.
+float gridHeading(int d);
+// The centre of the next junction ahead of a point travelling along direction
+// d: the junction nearest the point 21 m on, one block further when that lies
+// less than 10 m ahead.
+Vec3 junctionAhead(Vec3 position, int d);
+// The direction to take at the vehicle's next junction: straight on twice as
+// often as right or left, never onto ground that is not city; a U-turn when
+// nothing else is.
+int chooseTurn(const PathVehicle& vehicle, int salt);
+// The lane point at distance s along a bridge's centre line, 3.2 m to the
+// right of the direction of travel (lane sign +1 from the first end to the
+// second, -1 back), at the deck's height there.
+Vec3 highwayLanePoint(const Bridge& bridge, float s, float laneSign);
 
 }

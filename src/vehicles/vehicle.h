@@ -107,6 +107,7 @@ struct Vehicle {
     uint8_t hitByPlayer = 0;
     uint8_t burning = 0;
     uint8_t fuseHold = 0;          // keeps burnTime at 4.5 s or less
+    float puffAccumulator = 0;     // the part of a smoke or flame puff not yet given off
     float speedFactor = 1;         // multiplier of drive force and top speed (top speed uses at most 1.15)
     // Driver-side state the world step keeps on the vehicle.
     uint8_t engineOff = 0;         // the driver switched the engine off: no throttle

@@ -30,9 +30,6 @@ void takeOverVehicle(Game& game, int slot, ProxyList proxies);
 bool letPassengerOut(Game& game, TrafficCar& car);
 int findPatrolCar(const Game& game); // 0..7, -1 none
 void stealPatrolCar(Game& game, int unit);
-// Puts the driver of a path vehicle out beside it; the driver's pedestrian
-// slot, or 96 when none could be placed.
-int ejectDriver(Game& game, PathVehicle& vehicle);
 // True when an upright capsule of radius 0.24 m and the given height can move
 // from one point to the other and stand there, clear of the world, people and
 // every vehicle but the one in the skipped slot.
@@ -64,14 +61,42 @@ float heightUnderPlayer(Game& game);
 
 // The player's car beyond its dynamics.
 void updateRollover(Game& game, const ControlInput& input, float dt, ProxyList proxies, int count);
-void applyCrashDamage(Game& game, Vehicle& vehicle, Transform& pose, Vec3 velocity, Vec3 direction, Vec3 point,
+// An impact at speed (m/s) on the vehicle standing at pose: velocity is its
+// own (handed to the torn parts), normal the unit direction pushing it away
+// from what it hit, point the contact in the world. Callers pass the share of
+// the closing speed this vehicle takes. Nothing below 1.45 m/s.
+void applyCrashDamage(Game& game, Vehicle& vehicle, const Transform& pose, Vec3 velocity, Vec3 normal, Vec3 point,
                       float speed);
+// Tears one VehiclePart off (nothing when it is already off or the value names
+// no single part): a lamp shatters into glass chips, any other part joins the
+// car-part ring. strength 0.06..1 scales how hard it flies.
+void detachVehiclePart(Game& game, Vehicle& vehicle, const Transform& pose, uint32_t part, Vec3 velocity, Vec3 normal,
+                       float strength);
+
+// Tears one VehiclePart off (nothing when it is already off or the value names
+// no single part): a lamp shatters into glass chips, any other part joins the
+// car-part ring. strength 0.06..1 scales how hard it flies.
+void detachVehiclePart(Game& game, Vehicle& vehicle, const Transform& pose, uint32_t part, Vec3 velocity, Vec3 normal,
+                       float strength);
 
 // Traffic and path vehicles.
 void streamPathVehicles(Game& game);
 void updateGridTraffic(Game& game, float dt);
 void updateCoastingTraffic(Game& game, float dt);
 void stepTrafficCars(Game& game, float dt);
+// One free-rolling step of a pushed AI vehicle (traffic car, path vehicle or
+// police unit) against the world, the other proxies of the list (self is its
+// own entry), the player on foot and the pedestrians.
+void stepAiVehicle(Game& game, Transform& pose, Vehicle& vehicle, float dt, ProxyList proxies, int count, int self);
+// Puts the driver of a path vehicle out beside a free door: the pedestrian
+// slot he now walks in, or 96 when none could be placed. The vehicle is left
+// empty and standing either way.
+int ejectDriver(Game& game, PathVehicle& vehicle);
+// The car thief drives off with the player's car: it becomes panicking grid
+// traffic in the slot of the grid vehicle farthest from the player (beyond
+// 85 m), whose vehicle the player's car entity takes. False when that is not
+// possible.
+bool recycleFarPathVehicle(Game& game);
 
 // Aircraft.
 // The nearest enterable aircraft within radius, -1 none.

@@ -22,6 +22,13 @@ std::vector<std::string> with(std::vector<std::string> args, const std::vector<s
     return args;
 }
 
+// The number after a report label such as "detached parts: ".
+long reportValue(const std::string& report, const std::string& label) {
+    size_t at = report.find(label);
+    if (at == std::string::npos) return -1;
+    return std::stol(report.substr(at + label.size()));
+}
+
 }
 
 TEST(BenchmarkRun, ReportCaptureAndRecording) {
@@ -75,6 +82,18 @@ TEST(BenchmarkRun, ReportCaptureAndRecording) {
     for (const char* name : {"frame-00000.ppm", "frame-00001.ppm", "frame-00002.ppm"})
         EXPECT_EQ(readPpm(frames / name).width, 640) << name;
     EXPECT_FALSE(std::filesystem::exists(frames / "frame-00003.ppm"));
+}
+
+TEST(BenchmarkRun, CrashTearsPartsAndTheCityHasTraffic) {
+    const std::vector<std::string> lowBenchmark = with(smallBenchmark, {"--benchmark", "60", "--preset", "low"});
+    auto push = std::async(std::launch::async,
+                           [&] { return dvtest::runEngine(with(lowBenchmark, {"--scene", "push"})); });
+    dvtest::ProcessResult city = dvtest::runEngine(with(lowBenchmark, {"--scene", "city"}));
+    ASSERT_EQ(city.exitCode, 0) << city.err;
+    EXPECT_GE(reportValue(city.out, "civilian vehicles: "), 1) << city.out;
+    dvtest::ProcessResult crash = push.get();
+    ASSERT_EQ(crash.exitCode, 0) << crash.err;
+    EXPECT_GE(reportValue(crash.out, "detached parts: "), 2) << crash.out;
 }
 
 TEST(BenchmarkRun, ReportFileThatCannotBeWritten) {

@@ -67,6 +67,22 @@ TEST(Math, QuaternionsAgreeWithMatrices) {
     expectNear((a * q) * v, a * (q * v));
 }
 
+TEST(Math, MatrixRotationGivesBackItsQuaternion) {
+    // Each branch of the extraction: small turns, and half turns about x, y and z.
+    const Quat cases[] = {{0.1f, 0.2f, 0.3f, 0.927362f}, {1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0},
+                          {0.6f, -0.48f, 0.64f, 0}};
+    for (Quat q : cases) {
+        Mat4 m = translate(Mat4(1), {5, -2, 7}) * toMat4(q);
+        Quat r = toQuat(m);
+        // q and -q are the same rotation.
+        float sign = (r.x * q.x + r.y * q.y + r.z * q.z + r.w * q.w) < 0 ? -1.0f : 1.0f;
+        EXPECT_NEAR(sign * r.x, q.x, 1e-4f);
+        EXPECT_NEAR(sign * r.y, q.y, 1e-4f);
+        EXPECT_NEAR(sign * r.z, q.z, 1e-4f);
+        EXPECT_NEAR(sign * r.w, q.w, 1e-4f);
+    }
+}
+
 TEST(Math, SlerpTakesTheShorterArcAndKeepsEqualInputs) {
     Quat a{0, 0, 0, 1};
     EXPECT_EQ(slerp(a, a, 0.3f).w, 1.0f);

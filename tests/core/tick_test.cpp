@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <stdexcept>
 
@@ -157,8 +158,11 @@ TEST(Tick, PedestrianJobGetsItsCaptureByValue) {
     tick(*g, emptyInput(0), tickSeconds);
     stepHooks.pedestrianJob = nullptr;
     EXPECT_EQ(seenCapture.game, g.get());
-    // The player's car and the 71 traffic cars.
-    EXPECT_EQ(seenCapture.update.proxyCount, 72);
+    // The player's car, the 71 traffic cars and the path vehicles the first
+    // tick streamed in around the player.
+    const auto streamed = std::count_if(g->pathVehicles.begin(), g->pathVehicles.end(),
+                                        [](const PathVehicle& v) { return v.active != 0; });
+    EXPECT_EQ(seenCapture.update.proxyCount, 72 + streamed);
     EXPECT_TRUE(seenCapture.update.playerFreeOnFoot);
     EXPECT_EQ(seenCapture.update.playerStart, playerStart);
     EXPECT_FLOAT_EQ(seenCapture.update.clock, tickSeconds);

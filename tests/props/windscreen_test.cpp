@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "props/debris_steps.h"
 #include "props/destruction.h"
 
 using namespace dv;
@@ -34,4 +35,33 @@ TEST(Windscreen, PaneHeightAndFramePerType) {
         EXPECT_NEAR(m[6], std::sin(c.tilt), 1e-5f) << c.type;
         EXPECT_NEAR(m[5], std::cos(c.tilt), 1e-5f) << c.type;
     }
+}
+
+TEST(Windscreen, ABodyGoesThroughOnlyInsideThePaneAndHeadingIntoIt) {
+    struct Case {
+        Vec3 e; // throw direction in the pane's frame
+        float seat;
+        float paneHeight;
+        bool hit;
+    };
+    const Case cases[] = {
+        {{0, 0, -1}, 0, 0.56f, true},
+        // The edge of the pane still counts; beyond it the body misses.
+        {{0, 0, -1}, 0.84f, 0.56f, true},
+        {{0, 0, -1}, 0.8401f, 0.56f, false},
+        // A crossing 0.097 m up: inside a 0.14 m pane with its 3 cm margin, not a 0.13 m one.
+        {{0, 0.1f, -1}, 0, 0.14f, true},
+        {{0, 0.1f, -1}, 0, 0.13f, false},
+        // Too shallow a throw never reaches the glass.
+        {{0.99f, 0, -0.01f}, 0, 0.56f, false},
+        {{0, 0, 1}, 0, 0.56f, false},
+    };
+    for (const Case& c : cases) {
+        PaneCrossing crossing = windscreenCrossing(c.e, c.seat, 0.84f, c.paneHeight);
+        EXPECT_EQ(crossing.hit, c.hit) << c.e.x << " " << c.e.y << " " << c.seat << " " << c.paneHeight;
+    }
+    // Straight through from the seat: 0.07 m above the centre line.
+    PaneCrossing straight = windscreenCrossing({0, 0, -1}, 0.28f, 0.84f, 0.56f);
+    EXPECT_NEAR(straight.x, 0.28f, 1e-6f);
+    EXPECT_NEAR(straight.y, 0.07f, 1e-6f);
 }

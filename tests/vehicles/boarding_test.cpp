@@ -169,8 +169,9 @@ TEST_F(Boarding, APassengerStepsOutBeforeTheTakeoverOrStopsIt) {
             EXPECT_NEAR(distance(p.position, carWas), 1.65f, 0.05f);
             EXPECT_LT(dot(p.position - carWas, right), 0.0f) << "the left side is tried first";
             EXPECT_FLOAT_EQ(p.heading, 0.3f);
-            // The slot now holds the player's former car, resting a while.
-            EXPECT_FLOAT_EQ(traffic.timer, 4.0f);
+            // The slot now holds the player's former car, resting a while (the
+            // traffic step of the same tick may already have counted it down once).
+            EXPECT_NEAR(traffic.timer, 4.0f, tickSeconds + 1e-5f);
             EXPECT_EQ(carPose().position, carWas);
         } else {
             EXPECT_EQ(traffic.passenger, passenger);

@@ -47,17 +47,17 @@ std::vector<dv::Vec3> openSpots(const dv::Game& g, int count) {
 // joint angle beyond a limit (rad).
 void measureBody(const dv::Ragdoll& r, double& penetration, double& jointExcess) {
     for (int i = 0; i < dv::ragdollPartCount; ++i) {
-        const dv::RagdollPartSpec& spec = dv::ragdollPartSpecs[size_t(i)];
+        const dv::RagdollPartLayout& dims = dv::ragdollPartLayout[size_t(i)];
         const dv::RagdollPart& part = r.parts[size_t(i)];
-        const dv::Vec3 half = dv::capsuleHalfSegment(spec, part.orientation);
+        const dv::Vec3 half = dv::capsuleHalfSegment(dims, part.orientation);
         for (int k = -1; k <= 1; ++k) {
             const dv::Vec3 c = part.position + half * float(k);
-            penetration = std::max(penetration, double(dv::groundHeight(c) - (c.y - spec.radius)));
+            penetration = std::max(penetration, double(dv::groundHeight(c) - (c.y - dims.radius)));
         }
         if (i == 0) continue;
-        const dv::JointLimits limits = dv::jointLimits(spec.jointKind);
+        const dv::JointLimits limits = dv::jointLimits(dims.jointKind);
         const dv::Vec3 a =
-            dv::jointAngles(dv::conjugate(r.parts[size_t(spec.parent)].orientation) * part.orientation, limits);
+            dv::jointAngles(dv::conjugate(r.parts[size_t(dims.parent)].orientation) * part.orientation, limits);
         const dv::Vec3 e = a - dv::clampJointAngles(a, limits);
         jointExcess = std::max({jointExcess, double(std::fabs(e.x)), double(std::fabs(e.y)), double(std::fabs(e.z))});
     }

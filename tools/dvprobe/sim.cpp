@@ -75,8 +75,9 @@ double farthestPedestrian(const dv::Game& g, dv::Vec3 player) {
 // constructed game with an empty input, or of the game reset to the named
 // scene with the scene's scripted benchmark input, with the full pedestrian
 // population, and prints where the player ended, the non-zero counters, the
-// pedestrians, the props in the pool, the time per tick and the hash of the simulated state. With
-// --serial the tick's jobs run on the calling thread.
+// pedestrians, the props in the pool, the time per tick and the hash of the
+// simulated state, then the car parts, glass shards and smoke puffs in play.
+// With --serial the tick's jobs run on the calling thread.
 int simCommand(int argc, char** argv) {
     bool serial = argc > 0 && std::string(argv[argc - 1]) == "--serial";
     if (serial) --argc;
@@ -139,6 +140,18 @@ int simCommand(int argc, char** argv) {
     std::printf("msPerTick.mean %.4f\n", ticks > 0 ? totalMs / double(ticks) : 0.0);
     std::printf("msPerTick.max %.4f\n", maxMs);
     std::printf("hash %016" PRIx64 "\n", dv::hashSimulatedState(g));
+    const long parts = long(std::count_if(g.carParts.begin(), g.carParts.end(), [](const dv::CarPart& p) {
+        return p.active != 0;
+    }));
+    const long shards = long(std::count_if(g.glassShards.begin(), g.glassShards.end(), [](const dv::GlassShard& s) {
+        return s.age < s.lifetime;
+    }));
+    const long puffs = long(std::count_if(g.smokePuffs.begin(), g.smokePuffs.end(), [](const dv::SmokePuff& p) {
+        return p.age < p.lifetime;
+    }));
+    std::printf("carParts.active %ld\n", parts);
+    std::printf("glassShards.live %ld\n", shards);
+    std::printf("smokePuffs.live %ld\n", puffs);
     return 0;
 }
 
