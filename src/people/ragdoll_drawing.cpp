@@ -36,15 +36,15 @@ void poseFromKeyPose(const GetUpKeyPose& pose, Quat heading, Vec3 base, std::arr
     // stands on the base point; without it a standing figure would stand with
     // its pelvis on the ground.
     orientations[0] = heading * pose.rootRotation;
-    positions[0] = base + heading * (ragdollPartSpecs[0].restCentre + pose.rootOffset);
+    positions[0] = base + heading * (ragdollPartLayout[0].restCentre + pose.rootOffset);
     for (int i = 1; i < ragdollPartCount; ++i) {
-        const RagdollPartSpec& spec = ragdollPartSpecs[size_t(i)];
-        const int parent = spec.parent;
+        const RagdollPartLayout& dims = ragdollPartLayout[size_t(i)];
+        const int parent = dims.parent;
         const Quat op = orientations[size_t(parent)];
         orientations[size_t(i)] = op * axisRotation({1.0f, 0.0f, 0.0f}, pose.angles[size_t(i)]);
         positions[size_t(i)] = positions[size_t(parent)] +
-                               op * (spec.jointAnchor - ragdollPartSpecs[size_t(parent)].restCentre) +
-                               orientations[size_t(i)] * (spec.restCentre - spec.jointAnchor);
+                               op * (dims.jointAnchor - ragdollPartLayout[size_t(parent)].restCentre) +
+                               orientations[size_t(i)] * (dims.restCentre - dims.jointAnchor);
     }
 }
 
@@ -68,7 +68,7 @@ void emitRagdollInstances(const Ragdoll& ragdoll, InstanceList& list, float alph
     const bool clampToGround = e > 0.0f && game != nullptr;
     for (int i = 0; i < ragdollPartCount; ++i) {
         const RagdollPart& part = ragdoll.parts[size_t(i)];
-        const Vec3 size = ragdollPartSpecs[size_t(i)].size;
+        const Vec3 size = ragdollPartLayout[size_t(i)].size;
         Vec3 position = part.previousPosition * (1.0f - alpha) + part.position * alpha;
         Quat orientation = slerp(part.previousOrientation, part.orientation, alpha);
         if (e > 0.0f) {

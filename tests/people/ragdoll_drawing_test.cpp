@@ -76,7 +76,7 @@ TEST(RagdollDrawing, StandsUpIntoTheRestPose) {
     InstanceList list = draw(a, 0.5f, 1.0f, false, base, heading);
     const Quat h = axisRotation({0, 1, 0}, -heading);
     for (int i = 0; i < ragdollPartCount; ++i)
-        expectNear(centre(list[partBox(i)]), base + h * ragdollPartSpecs[size_t(i)].restCentre, 1e-4f);
+        expectNear(centre(list[partBox(i)]), base + h * ragdollPartLayout[size_t(i)].restCentre, 1e-4f);
     // Part way, the drawing differs from both ends.
     InstanceList half = draw(a, 0.5f, 0.3f, false, base, heading);
     EXPECT_GT(distance(centre(half[0]), centre(list[0])), 0.01f);
@@ -90,8 +90,8 @@ TEST(RagdollDrawing, KeyPosesHangTogether) {
         std::array<Quat, ragdollPartCount> q{};
         poseFromKeyPose(*pose, axisRotation({0, 1, 0}, 0.3f), {1, 2, 3}, p, q);
         for (int i = 1; i < ragdollPartCount; ++i) {
-            const RagdollPartSpec& s = ragdollPartSpecs[size_t(i)];
-            const RagdollPartSpec& parent = ragdollPartSpecs[size_t(s.parent)];
+            const RagdollPartLayout& s = ragdollPartLayout[size_t(i)];
+            const RagdollPartLayout& parent = ragdollPartLayout[size_t(s.parent)];
             Vec3 jointFromParent = p[size_t(s.parent)] + q[size_t(s.parent)] * (s.jointAnchor - parent.restCentre);
             Vec3 jointFromChild = p[size_t(i)] + q[size_t(i)] * (s.jointAnchor - s.restCentre);
             expectNear(jointFromParent, jointFromChild, 1e-4f);
