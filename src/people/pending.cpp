@@ -14,7 +14,6 @@ void reportCrime(Game&, CrimeKind, Vec3, int) {}
 void addHeat(Game&, float, Vec3) {}
 bool provokeRevenge(Game&, int, bool) { return false; }
 int nearestPoliceUnit(const Game&, Vec3) { return -1; }
-bool samTargetPosition(const Game&, SamTarget, Vec3&) { return false; }
 
 void updateRevengeEncounters(Game&, float) {}
 void carThiefDriveInput(Game&, DriveInput&, float) {}
@@ -29,7 +28,7 @@ int findPunchTarget(const Game&) { return -1; }
 void punchPedestrian(Game&, int) {}
 void tickCombatTimers(Game&, float) {}
 void updateWeapons(Game&, const ControlInput&, float) {}
-void updateSentinelBase(Game&, const ControlInput&, float) {}
+bool officerShootsAtPlayer(Game&, int, Vec3, float) { return false; }
 
 void damagePlayer(Game&, float, Vec3, bool) {}
 void killPlayer(Game&) {}

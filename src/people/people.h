@@ -85,7 +85,21 @@ void punchPedestrian(Game& game, int slot);
 void tickCombatTimers(Game& game, float dt);
 void updateWeapons(Game& game, const ControlInput& input, float dt);
 void updateWitnessRemarks(Game& game, const ControlInput& input, float dt);
+// The island's security scan, its air defence and the player's vehicle
+// weapons with the projectiles in flight; once per tick.
 void updateSentinelBase(Game& game, const ControlInput& input, float dt);
+// Starts the base alarm (raising the stars when it was off) or extends it.
+void raiseBaseAlarm(Game& game, Vec3 position, float duration);
+// The worn uniform fools the guard with this pedestrian serial right now.
+bool disguiseAcceptedBy(const Game& game, int32_t serial);
+// How far a guard sees the player: less while crouching unseen.
+float guardDetectionRadius(const Game& game);
+// A projectile from the first free slot; false when all of them fly.
+bool launchMissile(Game& game, Vec3 origin, Vec3 direction, SamTarget target, bool hostile, float speed,
+                   float turnRate, float blastRadius);
+// An armed officer (pedestrian slot) fires at the target point, leading a
+// player moving at playerSpeed; true for a hit.
+bool officerShootsAtPlayer(Game& game, int officer, Vec3 target, float playerSpeed);
 
 // The player's health cap: 450 while SUPERDIMENSION runs, else 150.
 float playerMaxHealth(const Game& game);

@@ -44,6 +44,25 @@ inline float searchlightYaw(int index, float t) {
     return 0.8f * std::sin(2.0f * float(i) + 0.72f * t) + searchlights[size_t(i)].baseYaw;
 }
 
+// The guard posts (x, z); a post stands on the ground there. Posts 0..40 are
+// manned whenever the player is near, the last four only during an alarm.
+constexpr int permanentGuardPosts = 41;
+struct GuardPost {
+    float x = 0;
+    float z = 0;
+};
+constexpr std::array<GuardPost, guardPostCount> guardPosts{{
+    {-158, 1671}, {-152, 1738}, {-97, 1776}, {36, 1593}, {211, 1625},
+    {213, 1778}, {-251, 1668}, {-222, 1761}, {-122, 1703}, {-46, 1744},
+    {67, 1746}, {91, 1759}, {22, 1765}, {134, 1764}, {98, 1798},
+    {54, 1796}, {294, 1759}, {407, 1704}, {470, 1803}, {317, 1900},
+    {128, 1744}, {347, 1789}, {-183, 1728}, {60, 1848}, {98, 1851},
+    {-48, 1772}, {-7, 1792}, {545, 1815}, {479, 1687}, {509, 1715},
+    {580, 1724}, {308, 1683}, {832, 1725}, {904, 1729}, {1001, 1737},
+    {-555, 1824}, {-508, 1827}, {-466, 1865}, {-355, 1885}, {-574, 1894},
+    {1103, 1826}, {-131, 1722}, {96, 1737}, {162, 1808}, {171, 1761},
+}};
+
 struct SamTarget {
     SamTargetKind kind = SamTargetKind::None;
     int32_t index = -1;
