@@ -283,4 +283,55 @@ TEST_F(SentinelTest, ALitPlayerRaisesTheAlarmAfterFiveScansAndKeepsItGoing) {
     EXPECT_NEAR(base().searchlightAlert, 0.72f, 1e-5f);
 }
 
+TEST_F(SentinelTest, GuardsPatrolInvestigateAndChaseASeenPlayer) {
+    standAt(post(foolablePost) + Vec3{-30, 0, 0});
+    scan();
+    const Pedestrian& g = *guardOf(foolablePost);
+    const int slot = int(&g - game->pedestrians.slots.data());
+    const PedestrianBrain& brain = game->pedestrians.brains[size_t(slot)];
+    const OfficerPursuit& pursuit = game->pursuits[size_t(slot)];
+    EXPECT_TRUE(brain.hasGoal);
+    EXPECT_FLOAT_EQ(brain.goalSpeed, 1.8f);
+    EXPECT_LT(distance(brain.goal, post(foolablePost)), 6.0f) << "the beat stays near the post";
+
+    const Vec3 noise = post(foolablePost) + Vec3{-8, 0, 0};
+    base().investigations[size_t(foolablePost)] = {noise, game->clock + 5};
+    scan();
+    EXPECT_EQ(brain.goal, noise);
+    EXPECT_FLOAT_EQ(brain.goalSpeed, 2.15f);
+
+    // Seen during an alarm at 10 m: he stands his ground (within 12 m), alert, and his gun comes up.
+    faceGuard(foolablePost);
+    const float cooldown = pursuit.fireCooldown;
+    EXPECT_FLOAT_EQ(cooldown, 0.4f + 4 * 0.16f);
+    scan();
+    ASSERT_GT(base().alarmTimer, 0);
+    EXPECT_FLOAT_EQ(pursuit.alert, 1);
+    EXPECT_EQ(brain.goal, body().position);
+    EXPECT_FLOAT_EQ(brain.goalSpeed, 0);
+    EXPECT_NEAR(pursuit.fireCooldown, cooldown - 0.18f, 1e-6f);
+}
+
+TEST_F(SentinelTest, InCareerAGuardWhoFindsAFallenGuardRaisesTheAlarmOnce) {
+    game->career.enabled = 1;
+    standAt(post(foolablePost) + Vec3{-30, 0, 0});
+    scan();
+    // A knocked-out guard lying 8 m in front of the post's guard.
+    const Vec3 at = post(foolablePost) + Vec3{8, 0, 0};
+    const int fallen = game->pedestrians.spawnAt(at, 0, {}, 0);
+    ASSERT_LT(fallen, pedestrianSlotCount);
+    game->pedestrians.slots[size_t(fallen)].guard = 1;
+    RagdollBody& b = game->pedRagdolls[size_t(fallen)].emplace();
+    launchRagdoll(b.ragdoll, at, 0, {}, {}, at, 0.3f, 0);
+    game->pedestrians.knockDown(fallen);
+    scan();
+    EXPECT_EQ(b.discovered, 1);
+    EXPECT_FLOAT_EQ(base().alarmTimer, 30);
+    EXPECT_EQ(base().alarmPosition, pelvisPosition(b.ragdoll));
+    // Found once: the alarm is not raised again by the same body.
+    base().alarmTimer = 0;
+    scan();
+    EXPECT_FLOAT_EQ(base().alarmTimer, 0);
+}
+
 }
