@@ -63,8 +63,7 @@ struct Career {
     float timeLeft = 0;
     float startHold = 0;
     float outOfVehicle = 0;
-    uint8_t camerasDisabled = 0;
-    uint8_t quietApproach = 0;    // the island operation crept in: the searchlights stand dark
+    uint8_t camerasDisabled = 0;  // the operation switched the base cameras off: the searchlights stand dark
     uint8_t undetected = 1;
     int32_t escapeRoute = 0;      // 0 not chosen, 1 by jet, 2 by sea
     int32_t packValueSecured = 0;

@@ -81,7 +81,7 @@ void compoundGates(const Game& game, InstanceList& list, Vec3 player) {
 }
 
 void baseSearchlights(const Game& game, InstanceList& list, Vec3 player) {
-    const Vec3 lamp = game.career.quietApproach           ? Vec3{0.14f, 0.22f, 0.24f}
+    const Vec3 lamp = game.career.camerasDisabled         ? Vec3{0.14f, 0.22f, 0.24f}
                       : game.sentinelBase.alarmTimer > 0.0f ? Vec3{3.0f, 0.27f, 0.16f}
                                                             : Vec3{0.21f, 1.8f, 2.0f};
     for (size_t i = 0; i < searchlights.size(); ++i) {
