@@ -115,10 +115,38 @@ void downTopic(const dv::Game& g, EventLog& log) {
     log.set("down", kind, "none");
 }
 
+// The base alarm's length when it starts, and 0 when it runs out; a running
+// alarm extended or raised again prints nothing.
+void alarmTopic(const dv::Game& g, EventLog& log) {
+    float& was = log.number("alarm.running");
+    const float timer = g.sentinelBase.alarmTimer;
+    if (timer > 0 && was == 0) {
+        char text[32];
+        std::snprintf(text, sizeof text, "alarm %g", double(timer));
+        log.line(text);
+    } else if (timer <= 0 && was != 0) {
+        log.line("alarm 0");
+    }
+    was = timer > 0 ? 1.0f : 0.0f;
+}
+
+// The serial of the pedestrian manning each island guard post, 0 when emptied.
+void guardTopic(const dv::Game& g, EventLog& log) {
+    for (size_t j = 0; j < g.sentinelBase.guardSerials.size(); ++j)
+        log.set("guard " + std::to_string(j), std::to_string(g.sentinelBase.guardSerials[j]), "0");
+}
+
+// The air defence's slots: the interceptors (8, 9) and police helicopters (10, 11).
+void aircraftTopic(const dv::Game& g, EventLog& log) {
+    for (size_t i = 8; i < g.aircraft.size(); ++i)
+        log.set("aircraft " + std::to_string(i), g.aircraft[i].active ? "active" : "inactive", "inactive");
+}
+
 // The topics in the order their lines are printed within one tick. A further
 // topic is one function and one entry here.
 using Topic = void (*)(const dv::Game&, EventLog&);
-const Topic topics[] = {starsTopic, radioTopic, unitTopic, pursuitTopic, surrenderTopic, downTopic};
+const Topic topics[] = {starsTopic, radioTopic, unitTopic, pursuitTopic, surrenderTopic, downTopic,
+                        alarmTopic, guardTopic, aircraftTopic};
 
 struct Press {
     bool enterExit = false; // else jump
