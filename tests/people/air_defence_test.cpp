@@ -4,13 +4,13 @@
 
 #include <algorithm>
 #include <cmath>
-#include <span>
 
 #include "core/control_input.h"
 #include "core/game.h"
 #include "core/ground.h"
 #include "people/people.h"
 #include "people/sentinel_steps.h"
+#include "support/placing.h"
 #include "support/shared_game.h"
 
 using namespace dv;
@@ -26,9 +26,7 @@ protected:
     void SetUp() override {
         Game& g = *game;
         g.resetWorld(0);
-        g.pedestrians.population = 0;
-        g.pedestrians.resetAll();
-        for (auto& body : std::span(g.pedRagdolls.get(), pedestrianSlotCount)) body.reset();
+        dvtest::clearPeople(g);
         g.wanted = WantedState{};
         g.pilotedAircraft = -1;
     }

@@ -3,13 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <span>
 
 #include "core/control_input.h"
 #include "core/game.h"
 #include "core/ground.h"
 #include "people/people.h"
 #include "people/sentinel_steps.h"
+#include "support/placing.h"
 #include "support/shared_game.h"
 
 using namespace dv;
@@ -21,9 +21,7 @@ protected:
     void SetUp() override {
         Game& g = *game;
         g.resetWorld(0);
-        g.pedestrians.population = 0;
-        g.pedestrians.resetAll();
-        for (auto& body : std::span(g.pedRagdolls.get(), pedestrianSlotCount)) body.reset();
+        dvtest::clearPeople(g);
         g.career = Career{};
         g.sequence = ScriptedSequence{};
         g.wanted = WantedState{};
@@ -38,8 +36,7 @@ protected:
     static SentinelBase& base() { return game->sentinelBase; }
 
     static void standAt(Vec3 p, float heading = 0) {
-        body().position = body().previousPosition = {p.x, groundHeight({p.x, 50, p.z}), p.z};
-        body().heading = body().previousHeading = heading;
+        dvtest::putAt(body(), {p.x, groundHeight({p.x, 50, p.z}), p.z}, heading);
         character().inVehicle = 0;
     }
     // One security scan now, with the clock standing still.

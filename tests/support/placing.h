@@ -17,6 +17,14 @@ inline void standPlayerAt(dv::Game& game, dv::Vec3 p) {
     t.position = t.previousPosition = p;
 }
 
+// No pedestrian and no lying body anywhere, and none spawned by the
+// pedestrian update.
+inline void clearPeople(dv::Game& game) {
+    game.pedestrians.population = 0;
+    game.pedestrians.resetAll();
+    for (int i = 0; i < dv::pedestrianSlotCount; ++i) game.pedRagdolls[size_t(i)].reset();
+}
+
 // The traffic cars parked in a row far from the player's start, out of any
 // test's way.
 inline void parkTrafficFarAway(dv::Game& game) {
