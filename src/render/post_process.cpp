@@ -76,7 +76,9 @@ void runPostProcess(Renderer& r, const FrameInfo& frame, PassClock* clock) {
     if (clock) clock->mark("composite");
 
     if (r.profile.fxaa) {
-        const ShaderProgram& fxaa = r.programs[programFxaa];
+        // Unscaled, the pixels read their neighbours as whole texels.
+        const ShaderProgram& fxaa =
+            w == W && h == H ? variantProgram(r, variantFxaaSameSize) : r.programs[programFxaa];
         gl.UseProgram(GLuint(fxaa.program));
         // The pixels on no edge come out as the image sampled at their centre:
         // one blit writes them all, and the program writes only the edges.

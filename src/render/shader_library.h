@@ -53,7 +53,7 @@ enum VariantIndex {
     variantSceneGround, variantSceneWall, variantSceneTerrain, variantSceneVegetation, variantScenePlain,
     variantWaterBed, variantWaterSurface,
     variantPostBright, variantPostBrightOcclusion, variantPostBlur, variantPostComposite,
-    variantSceneDepth, variantSceneDepthVegetation,
+    variantSceneDepth, variantSceneDepthVegetation, variantFxaaSameSize, variantShadowStill,
     variantCount
 };
 
@@ -76,6 +76,8 @@ constexpr std::array<ProgramVariant, variantCount> programVariants = {{
     {programPost, "composite", "#define POST_MODE 2\n"},
     {programScene, "depth", "#define SCENE_KIND 5\n#define SHADOWS 0\n#define DEPTH_ONLY 1\n"},
     {programScene, "vegetation depth", "#define SCENE_KIND 4\n#define SHADOWS 0\n#define DEPTH_ONLY 1\n"},
+    {programFxaa, "same size", "#define SAME_SIZE 1\n"},
+    {programDepth, "shadow without wind", "#define WIND 0\n"},
 }};
 
 // The scene variant for a kind (not `general`), with or without shadow lookups.
