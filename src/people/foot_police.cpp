@@ -204,6 +204,7 @@ void pursueOnFoot(Game& game, int i, const Steer& steer, const PlayerScene& play
     if (!notes.cuffStarted && !game.surrender.handsUp && game.surrender.breakFreeTimer == 0 && d < handcuffReach &&
         std::abs(h) < handcuffHeight && !player.swimming) {
         notes.cuffStarted = true;
+        notes.handcuffing = true;
         p.state = PursuitState::Arrest;
         p.stateTimer = handcuffTime;
         game.surrender.arrestProgress = handcuffTime;
