@@ -10,6 +10,7 @@
 #include "core/tick.h"
 #include "people/people.h"
 #include "people/police_local.h"
+#include "quiet_city.h"
 #include "support/shared_game.h"
 #include "water/water.h"
 
@@ -21,14 +22,7 @@ constexpr float dt = 1.0f / 120.0f;
 
 class PoliceTest : public dvtest::SharedGameTest<PoliceTest> {
 protected:
-    void SetUp() override {
-        Game& g = *game;
-        g.resetWorld(0);
-        g.pedestrians.population = 0;
-        g.pedestrians.resetAll();
-        for (int i = 0; i < pedestrianSlotCount; ++i) g.pedRagdolls[size_t(i)].reset();
-        for (PathVehicle& v : g.pathVehicles) v.active = 0;
-    }
+    void SetUp() override { dvtest::resetQuietCity(*game); }
 
     static Transform& carPose() { return *game->entities.transform(game->entities.playerVehicleId); }
     static Vehicle& car() { return *game->entities.vehicle(game->entities.playerVehicleId); }

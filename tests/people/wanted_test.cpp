@@ -8,6 +8,7 @@
 #include "core/game.h"
 #include "people/people.h"
 #include "people/police_local.h"
+#include "quiet_city.h"
 #include "support/shared_game.h"
 
 using namespace dv;
@@ -18,13 +19,7 @@ constexpr float dt = 1.0f / 120.0f;
 
 class WantedTest : public dvtest::SharedGameTest<WantedTest> {
 protected:
-    void SetUp() override {
-        Game& g = *game;
-        g.resetWorld(0);
-        g.pedestrians.population = 0;
-        g.pedestrians.resetAll();
-        for (int i = 0; i < pedestrianSlotCount; ++i) g.pedRagdolls[size_t(i)].reset();
-    }
+    void SetUp() override { dvtest::resetQuietCity(*game); }
 
     static std::string radio() { return game->radio.text ? game->radio.text : ""; }
 
