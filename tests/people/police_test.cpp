@@ -11,6 +11,7 @@
 #include "people/people.h"
 #include "people/police_local.h"
 #include "quiet_city.h"
+#include "support/placing.h"
 #include "support/shared_game.h"
 #include "water/water.h"
 
@@ -35,7 +36,7 @@ protected:
         body().heading = carPose().heading;
     }
     static void standPlayerAt(Vec3 p) {
-        body().position = body().previousPosition = p;
+        dvtest::standPlayerAt(*game, p);
         character().velocity = {};
     }
     static int officerAt(Vec3 p) {
@@ -140,8 +141,7 @@ TEST_F(PoliceTest, RoadblocksStayOutOfReachAndOutOfTheWater) {
         SetUp();
         Game& g = *game;
         setWantedLevel(g, 3);
-        carPose().position = carPose().previousPosition = r.car;
-        carPose().heading = carPose().previousHeading = r.heading;
+        dvtest::putAt(carPose(), r.car, r.heading);
         seatPlayer();
         setUpRoadblock(g);
         const PoliceUnit& first = g.policeUnits[0];
@@ -184,8 +184,7 @@ TEST_F(PoliceTest, ACarHeldUpBacksUpFor1point3Seconds) {
     // Nose to the tail of a parked car, wanting 24 m/s straight ahead.
     initPoliceUnit(u, {4.6f, 0, -40}, 0, 1);
     TrafficCar& parked = g.trafficCars[0];
-    parked.transform.position = parked.transform.previousPosition = {4.6f, 0, -44.35f};
-    parked.transform.heading = parked.transform.previousHeading = 0;
+    dvtest::putAt(parked.transform, {4.6f, 0, -44.35f});
     g.wanted.lastKnownPosition = {4.6f, 0, -400};
     standPlayerAt({4.6f, 0, 300});
     bool reversed = false;
@@ -266,8 +265,7 @@ TEST_F(PoliceTest, AnOfficerSidestepsTheOtherWayNextTime) {
     startOfficerPursuit(g, officer);
     // A parked car on the officer's first side (-x, as the officer faces +z).
     TrafficCar& parked = g.trafficCars[0];
-    parked.transform.position = parked.transform.previousPosition = me + Vec3{-2.6f, 0, 0.5f};
-    parked.transform.heading = 0;
+    dvtest::putAt(parked.transform, me + Vec3{-2.6f, 0, 0.5f});
     OfficerPursuit& p = g.pursuits[size_t(officer)];
     // The officer never moves here, so it soon counts as stuck.
     for (int i = 0; i < 60 && p.detourTimer == 0; ++i) updateFootPolice(g, emptyInput(0), dt);
@@ -277,7 +275,7 @@ TEST_F(PoliceTest, AnOfficerSidestepsTheOtherWayNextTime) {
     EXPECT_TRUE(std::abs(first - 2.2f) < 1e-3f || std::abs(first - 3.4f) < 1e-3f) << first;
     EXPECT_EQ(p.sidestepSide, 1);
     // Clear way now: the next sidestep tries the +x side first and takes it.
-    parked.transform.position = parked.transform.previousPosition = me + Vec3{0, 0, 300};
+    dvtest::putAt(parked.transform, me + Vec3{0, 0, 300});
     for (int i = 0; i < 300 && !(p.detourTimer > 0 && p.detourPoint.x < me.x); ++i)
         updateFootPolice(g, emptyInput(0), dt);
     EXPECT_NEAR(p.detourPoint.x - me.x, -2.2f, 1e-3f);
