@@ -6,7 +6,6 @@ namespace dv {
 
 void setWantedLevel(Game&, int) {}
 void spawnPoliceCar(Game&, bool) {}
-void resetPlayerAirborne(Game&) {}
 void updatePoliceUnits(Game&, float) {}
 void updateWantedLevel(Game&, float) {}
 void updateFootPolice(Game&, const ControlInput&, float) {}
@@ -36,12 +35,6 @@ void killPlayer(Game&) {}
 void applyFallDamage(Game&, float) {}
 void updatePlayerStatus(Game&, float) {}
 
-void launchPlayerRagdoll(Game&, Vec3, Vec3, float, Vec3, bool) {}
 void applyRagdollImpactDamage(Game&, RagdollBody&, int, float) {}
-
-void startPlayerFreefall(Game&, Vec3, Vec3, float) {}
-void stepPlayerAirborne(Game&, const ControlInput&, float) {}
-
-void emitAirborneVisuals(const Game&, InstanceList&, float) {}
 
 }
