@@ -23,10 +23,6 @@ int usage() {
     return 2;
 }
 
-const char* modeName(dv::AirborneMode mode) {
-    const int m = int(mode);
-    return m >= 0 && m < int(modeNames.size()) ? modeNames[size_t(m)] : "?";
-}
 
 // Where the body came down: deep water under it, or anything else.
 bool landedInWater(const dv::Game& game) {
@@ -58,7 +54,7 @@ int freefallCommand(int argc, char** argv) {
         const float t = float(tick) * dv::tickSeconds;
         if (landedAt < 0 && tick % ticksPerReport == 0)
             std::printf("%.1f %.2f %.2f %s\n", t, body.position.y, game->airborne.velocity.y,
-                        modeName(game->airborneMode));
+                        airborneModeName(int(game->airborneMode)));
         if (landedAt >= 0 && tick - landedAt == ticksAfterLanding) {
             const dv::Character& c = *game->entities.character(game->entities.playerCharacterId);
             std::printf("health %.1f\n", c.health);
@@ -90,4 +86,8 @@ int freefallCommand(int argc, char** argv) {
 
 ProbeRegistration freefallReg("freefall", freefallCommand);
 
+}
+
+const char* airborneModeName(int mode) {
+    return mode >= 0 && mode < int(modeNames.size()) ? modeNames[size_t(mode)] : "?";
 }
