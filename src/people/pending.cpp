@@ -4,7 +4,6 @@
 
 namespace dv {
 
-void resetPlayerAirborne(Game&) {}
 bool provokeRevenge(Game&, int, bool) { return false; }
 bool samTargetPosition(const Game&, SamTarget, Vec3&) { return false; }
 
@@ -29,12 +28,6 @@ void killPlayer(Game&) {}
 void applyFallDamage(Game&, float) {}
 void updatePlayerStatus(Game&, float) {}
 
-void launchPlayerRagdoll(Game&, Vec3, Vec3, float, Vec3, bool) {}
 void applyRagdollImpactDamage(Game&, RagdollBody&, int, float) {}
-
-void startPlayerFreefall(Game&, Vec3, Vec3, float) {}
-void stepPlayerAirborne(Game&, const ControlInput&, float) {}
-
-void emitAirborneVisuals(const Game&, InstanceList&, float) {}
 
 }

@@ -120,8 +120,11 @@ bool damagePedestrian(Game& game, int slot, float amount);
 // The stagger timer of slot: 1.3 s when killed, else 4.5 s.
 void staggerPedestrian(Game& game, int slot, bool killed);
 
-// The player's body thrown as a ragdoll, and the ragdoll steps of the tick.
-void launchPlayerRagdoll(Game& game, Vec3 position, Vec3 velocity, float heading, Vec3 impulse, bool fromFreefall);
+// The player on foot thrown as a ragdoll; the pelvis position. isFall marks a
+// body whose landing is checked for fall damage; any other throw counts as an
+// ejection.
+Vec3 launchPlayerRagdoll(Game& game, Vec3 position, Vec3 velocity, float heading, Vec3 impulse, bool isFall);
+// The ragdoll steps of the tick.
 void stepRagdolls(Game& game, float dt);
 // A vehicle striking pedestrian index at point, moving along direction.
 void applyPedHit(Game& game, int index, Vec3 point, Vec3 direction, float speed, bool byPlayer);
@@ -129,10 +132,11 @@ void applyPedHit(Game& game, int index, Vec3 point, Vec3 direction, float speed,
 void applyRagdollImpactDamage(Game& game, RagdollBody& body, int index, float dt);
 
 // Free fall, parachute and power flight, and the power-up timers.
+// The player leaves an aircraft (or runs off a height) falling free.
 void startPlayerFreefall(Game& game, Vec3 position, Vec3 velocity, float heading);
 void stepPlayerAirborne(Game& game, const ControlInput& input, float dt);
 
-// Drawing. The parachute, wingsuit and power-up visuals of the airborne player.
+// Drawing. The canopy under the parachute and the trail of a power flight.
 void emitAirborneVisuals(const Game& game, InstanceList& list, float alpha);
 // A ragdoll's parts, blended by getUpBlend (0 lying .. 1 standing) into the
 // standing figure at basePosition facing heading; game is null for a body

@@ -115,10 +115,14 @@ void downTopic(const dv::Game& g, EventLog& log) {
     log.set("down", kind, "none");
 }
 
+void airborneTopic(const dv::Game& g, EventLog& log) {
+    log.set("airborne", airborneModeName(int(g.airborneMode)), "grounded");
+}
+
 // The topics in the order their lines are printed within one tick. A further
 // topic is one function and one entry here.
 using Topic = void (*)(const dv::Game&, EventLog&);
-const Topic topics[] = {starsTopic, radioTopic, unitTopic, pursuitTopic, surrenderTopic, downTopic};
+const Topic topics[] = {starsTopic, radioTopic, unitTopic, pursuitTopic, surrenderTopic, downTopic, airborneTopic};
 
 struct Press {
     bool enterExit = false; // else jump
