@@ -26,3 +26,6 @@ bool parseNumber(const char* text, double& out);
 // state (`hash H`), as dvprobe sim prints them.
 void printCounters(const dv::Game& game);
 void printHash(const dv::Game& game);
+
+// The player's airborne mode 0..3 as the probes print it, "?" outside.
+const char* airborneModeName(int mode);

@@ -142,11 +142,15 @@ void aircraftTopic(const dv::Game& g, EventLog& log) {
         log.set("aircraft " + std::to_string(i), g.aircraft[i].active ? "active" : "inactive", "inactive");
 }
 
+void airborneTopic(const dv::Game& g, EventLog& log) {
+    log.set("airborne", airborneModeName(int(g.airborneMode)), "grounded");
+}
+
 // The topics in the order their lines are printed within one tick. A further
 // topic is one function and one entry here.
 using Topic = void (*)(const dv::Game&, EventLog&);
 const Topic topics[] = {starsTopic, radioTopic, unitTopic, pursuitTopic, surrenderTopic, downTopic,
-                        alarmTopic, guardTopic, aircraftTopic};
+                        airborneTopic, alarmTopic, guardTopic, aircraftTopic};
 
 struct Press {
     bool enterExit = false; // else jump
