@@ -107,7 +107,12 @@ TEST_F(SentinelTest, OutsideCareerAGuardFacingThePlayerRaisesAShortAlarm) {
     faceGuard(watchfulPost);
     scan();
     EXPECT_FLOAT_EQ(base().alarmTimer, 14);
+    EXPECT_EQ(game->wanted.stars, 2);
     EXPECT_NEAR(distance(base().alarmPosition, body().position), 0, 1e-4f);
+    // Only the start of an alarm calls for the police.
+    setWantedLevel(*game, 1);
+    scan();
+    EXPECT_EQ(game->wanted.stars, 1);
 
     // Behind the guard he sees nothing.
     SetUp();
@@ -158,6 +163,7 @@ TEST_F(SentinelTest, InCareerTenScansOfSightRaiseTheAlarmThroughSuspicion) {
     scan();
     EXPECT_FLOAT_EQ(game->sequence.guardSuspicion, 1);
     EXPECT_FLOAT_EQ(base().alarmTimer, 36);
+    EXPECT_EQ(game->wanted.stars, 3);
 
     // Out of sight the suspicion falls by 0.22 a scan.
     standAt(post(watchfulPost) + Vec3{300, 0, 0});
