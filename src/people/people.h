@@ -84,6 +84,24 @@ int findPunchTarget(const Game& game);  // -1 none
 void punchPedestrian(Game& game, int slot);
 void tickCombatTimers(Game& game, float dt);
 void updateWeapons(Game& game, const ControlInput& input, float dt);
+// One shot of the selected weapon along a unit ray.
+void fireWeapon(Game& game, Vec3 origin, Vec3 direction);
+// Where a ray first meets the side of an upright cylinder standing on base
+// (horizontal parts only), -1 when it misses or the meeting lies outside the
+// height.
+float rayCylinder(Vec3 origin, Vec3 direction, Vec3 base, float radius, float height);
+// An officer (pedestrian slot) fires at the player on foot; true when a shot
+// was fired. target is the player's chest.
+bool officerShootsAtPlayer(Game& game, int officer, Vec3 target, float playerSpeed);
+// An officer fires at a tyre of the player's car on its side; true when fired.
+bool officerShootsTyre(Game& game, int officer);
+// The player is dragged out of the driver's door and thrown beside the car.
+void pullPlayerOutOfCar(Game& game);
+// A vengeful pedestrian's blow lands on the player.
+void pedestrianHitsPlayer(Game& game, int slot, bool knockDown);
+// Whether a landed revenge blow (hits so far, this one included) throws the
+// player: one time in four, the same pattern for the same pedestrian.
+bool revengeBlowKnocksDown(int32_t hits, int32_t serial);
 void updateWitnessRemarks(Game& game, const ControlInput& input, float dt);
 void updateSentinelBase(Game& game, const ControlInput& input, float dt);
 
@@ -92,6 +110,10 @@ float playerMaxHealth(const Game& game);
 void damagePlayer(Game& game, float amount, Vec3 source, bool light);
 // The player dies where he is: the down sequence starts and the death counts.
 void killPlayer(Game& game);
+// Puts the player back on foot at position facing heading, with every
+// pursuit, revenge and the wanted level cleared.
+void respawnPlayer(Game& game, Vec3 position, float heading);
+void updateDownSequence(Game& game, float dt);
 void applyFallDamage(Game& game, float impactSpeed);
 void updatePlayerStatus(Game& game, float dt);
 void triggerTestBlast(Game& game);

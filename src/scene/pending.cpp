@@ -7,6 +7,5 @@ namespace dv {
 void emitPlayerFigure(const Game&, InstanceList&, float, bool, float) {}
 void emitBoardingPassengers(const Game&, InstanceList&) {}
 void emitCrowd(const Game&, InstanceList&) {}
-void emitEffectInstances(const Game&, InstanceList&, float) {}
 
 }
