@@ -9,7 +9,7 @@ namespace dv {
 struct Game;
 
 // An officer on foot who is not yet after the player begins a fresh pursuit.
-void startOfficerPursuit(Game& game, int slot);
+void pursueAttacker(Game& game, int slot);
 
 // The integer hash of the officers' shots and the revenge blows, and the
 // uniform number in [0, 1) drawn from a key through it.

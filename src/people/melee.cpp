@@ -6,6 +6,7 @@
 #include "core/ground.h"
 #include "people/combat_steps.h"
 #include "people/people.h"
+#include "people/police_local.h"
 #include "vehicles/vehicle.h"
 
 namespace dv {
@@ -66,12 +67,8 @@ Vec3 turnToward(Game& game, const Pedestrian& p) {
 
 }
 
-void startOfficerPursuit(Game& game, int slot) {
-    OfficerPursuit& pursuit = game.pursuits[size_t(slot)];
-    if (pursuit.state != PursuitState::None) return;
-    pursuit = OfficerPursuit{};
-    pursuit.state = PursuitState::Pursue;
-    pursuit.pedSerial = game.pedestrians.slots[size_t(slot)].serial;
+void pursueAttacker(Game& game, int slot) {
+    if (game.pursuits[size_t(slot)].state == PursuitState::None) startOfficerPursuit(game, slot);
 }
 
 uint32_t lowbias32(uint32_t x) {
@@ -107,7 +104,7 @@ void punchPedestrian(Game& game, int slot) {
                 pedestrianSlotCount);
     if (officer) {
         game.counters.add(Counter::officerAssaults);
-        startOfficerPursuit(game, slot);
+        pursueAttacker(game, slot);
     }
     const float healthBefore = p.health;
     const bool killed = damagePedestrian(game, slot, super ? superPunchDamage : punchDamage);

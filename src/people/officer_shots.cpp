@@ -6,6 +6,7 @@
 #include "core/game.h"
 #include "people/combat_steps.h"
 #include "people/people.h"
+#include "people/police_local.h"
 #include "vehicles/body_pose.h"
 #include "vehicles/vehicle.h"
 #include "vehicles/vehicle_slots.h"
@@ -13,7 +14,6 @@
 namespace dv {
 
 namespace {
-
 
 Vec3 rightOf(Vec3 u) { return {-u.z, 0, u.x}; }
 
@@ -125,7 +125,7 @@ bool officerShootsAtPlayer(Game& game, int officer, Vec3 target, float playerSpe
     if (officer < 0 || officer >= pedestrianSlotCount || game.isPlayerInVehicle()) return false;
     const Pedestrian& p = game.pedestrians.slots[size_t(officer)];
     OfficerPursuit& pursuit = game.pursuits[size_t(officer)];
-    const float d = std::hypot(target.x - p.position.x, target.z - p.position.z);
+    const float d = flatDistance(p.position, target);
     if (d < 0.3f) return false;
     const Vec3 u = horizontalUnit(p.position, target, {0, 0, -1});
     const Vec3 muzzle = p.position + u * 0.62f + rightOf(u) * 0.12f + Vec3{0, 1.4f, 0};
@@ -167,7 +167,7 @@ bool officerShootsTyre(Game& game, int officer) {
     const Transform& pose = *e.transform(e.playerVehicleId);
     Vehicle& car = *e.vehicle(e.playerVehicleId);
     if (car.type == speedboatType || isOverturned(car) || car.destroyed) return false;
-    const float distanceToCar = std::hypot(p.position.x - pose.position.x, p.position.z - pose.position.z);
+    const float distanceToCar = flatDistance(p.position, pose.position);
     if (distanceToCar < 3.0f || distanceToCar > 24.0f) return false;
     const Vec3 right = headingRight(pose.heading);
     const float across = dot(p.position - pose.position, right);
@@ -185,7 +185,7 @@ bool officerShootsTyre(Game& game, int officer) {
         const Vec3 muzzle = p.position + u * 0.62f + rightOf(u) * 0.12f + Vec3{0, 1.4f, 0};
         if (!(game.world.castSegment(muzzle, face, 0.018f) > 0.999f)) continue;
         if (bystanderNear(game, officer, muzzle, face, 0.83f, 0.85f)) continue;
-        const float reach = std::hypot(face.x - p.position.x, face.z - p.position.z);
+        const float reach = flatDistance(face, p.position);
         if (best.wheel < 0 || reach < best.reach) best = {wheel, face, muzzle, reach};
     }
     if (best.wheel < 0) return false;

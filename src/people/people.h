@@ -8,6 +8,7 @@
 #include "core/world_grid.h"
 #include "people/combat.h"
 #include "people/pedestrians.h"
+#include "people/player_status.h"
 #include "people/ragdoll.h"
 #include "people/sentinel.h"
 #include "people/wanted.h"
@@ -51,6 +52,21 @@ void updateFootPolice(Game& game, const ControlInput& input, float dt);
 void reportCrime(Game& game, CrimeKind kind, Vec3 position, int witness);
 // A crime reported later by a witness: heat of level at position.
 void addHeat(Game& game, float level, Vec3 position);
+// Parks up to two patrol cars across the road ahead of the player's car.
+void setUpRoadblock(Game& game);
+// Sends an officer on foot towards the player from a spot near the player.
+void dispatchFootOfficer(Game& game);
+// Some standing officer on foot within radius (horizontally) of point sees it.
+bool isSeenByFootOfficer(const Game& game, Vec3 point, float radius);
+// Marks a pedestrian as an officer on foot (or not); slots of 96 or more are ignored.
+void setOfficer(Game& game, int slot, bool flag);
+// An officer on foot fires at the player aiming at a point; a fast player is
+// hit less often. True when a shot was fired.
+bool officerShootsAtPlayer(Game& game, int officer, Vec3 aimPoint, float playerSpeed);
+// An officer on foot fires at a tyre of the player's car; true when a shot was fired.
+bool officerShootsTyre(Game& game, int officer);
+// An officer pulls the player out of the car.
+void pullPlayerOutOfCar(Game& game);
 // A vengeful civilian provoked: ends its running revenge, or (unless endOnly)
 // starts one; true when one started.
 bool provokeRevenge(Game& game, int slot, bool endOnly);
@@ -90,13 +106,6 @@ void fireWeapon(Game& game, Vec3 origin, Vec3 direction);
 // (horizontal parts only), -1 when it misses or the meeting lies outside the
 // height.
 float rayCylinder(Vec3 origin, Vec3 direction, Vec3 base, float radius, float height);
-// An officer (pedestrian slot) fires at the player on foot; true when a shot
-// was fired. target is the player's chest.
-bool officerShootsAtPlayer(Game& game, int officer, Vec3 target, float playerSpeed);
-// An officer fires at a tyre of the player's car on its side; true when fired.
-bool officerShootsTyre(Game& game, int officer);
-// The player is dragged out of the driver's door and thrown beside the car.
-void pullPlayerOutOfCar(Game& game);
 // A vengeful pedestrian's blow lands on the player.
 void pedestrianHitsPlayer(Game& game, int slot, bool knockDown);
 // Whether a landed revenge blow (hits so far, this one included) throws the
@@ -114,6 +123,9 @@ void killPlayer(Game& game);
 // pursuit, revenge and the wanted level cleared.
 void respawnPlayer(Game& game, Vec3 position, float heading);
 void updateDownSequence(Game& game, float dt);
+// Whether a down sequence of kind puts the player back on foot in the tick
+// that takes its time from before to after.
+bool respawnDue(DownKind kind, float before, float after);
 void applyFallDamage(Game& game, float impactSpeed);
 void updatePlayerStatus(Game& game, float dt);
 void triggerTestBlast(Game& game);
@@ -127,8 +139,11 @@ bool damagePedestrian(Game& game, int slot, float amount);
 // The stagger timer of slot: 1.3 s when killed, else 4.5 s.
 void staggerPedestrian(Game& game, int slot, bool killed);
 
-// The player's body thrown as a ragdoll, and the ragdoll steps of the tick.
-void launchPlayerRagdoll(Game& game, Vec3 position, Vec3 velocity, float heading, Vec3 impulse, bool fromFreefall);
+// The player on foot thrown as a ragdoll; the pelvis position. isFall marks a
+// body whose landing is checked for fall damage; any other throw counts as an
+// ejection.
+Vec3 launchPlayerRagdoll(Game& game, Vec3 position, Vec3 velocity, float heading, Vec3 impulse, bool isFall);
+// The ragdoll steps of the tick.
 void stepRagdolls(Game& game, float dt);
 // A vehicle striking pedestrian index at point, moving along direction.
 void applyPedHit(Game& game, int index, Vec3 point, Vec3 direction, float speed, bool byPlayer);
@@ -136,10 +151,11 @@ void applyPedHit(Game& game, int index, Vec3 point, Vec3 direction, float speed,
 void applyRagdollImpactDamage(Game& game, RagdollBody& body, int index, float dt);
 
 // Free fall, parachute and power flight, and the power-up timers.
+// The player leaves an aircraft (or runs off a height) falling free.
 void startPlayerFreefall(Game& game, Vec3 position, Vec3 velocity, float heading);
 void stepPlayerAirborne(Game& game, const ControlInput& input, float dt);
 
-// Drawing. The parachute, wingsuit and power-up visuals of the airborne player.
+// Drawing. The canopy under the parachute and the trail of a power flight.
 void emitAirborneVisuals(const Game& game, InstanceList& list, float alpha);
 // A ragdoll's parts, blended by getUpBlend (0 lying .. 1 standing) into the
 // standing figure at basePosition facing heading; game is null for a body

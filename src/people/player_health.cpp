@@ -24,7 +24,6 @@ constexpr float afterMessageTime = 2.6f;
 constexpr float fallDamageSpeed = 8.5f;  // m/s
 constexpr float deadlyFallSpeed = 21.0f;
 constexpr int playerBodyIndex = pedestrianSlotCount;
-// Sums of 1/120 s ticks drift from the exact moment by a little rounding.
 constexpr float tickRounding = 1e-4f;
 
 struct RespawnPoint {
@@ -59,8 +58,18 @@ RespawnPoint deathRespawnPoint(const Game& game) {
     return amberPortDistance(p.x, p.z) < clinicReach ? amberPortClinic : downtownHospital;
 }
 
-float respawnMoment(DownKind kind) { return kind == DownKind::Died ? diedRespawnTime : arrestedRespawnTime; }
+// The moment of the respawn, a little early: sums of 1/120 s ticks drift
+// from the exact moment by their rounding.
+float respawnMoment(DownKind kind) {
+    return (kind == DownKind::Died ? diedRespawnTime : arrestedRespawnTime) - tickRounding;
+}
 
+}
+
+bool respawnDue(DownKind kind, float before, float after) {
+    if (kind == DownKind::NotDown) return false;
+    const float moment = respawnMoment(kind);
+    return before < moment && after >= moment;
 }
 
 float playerMaxHealth(const Game& game) {
@@ -154,8 +163,7 @@ void updateDownSequence(Game& game, float dt) {
     if (down.kind == DownKind::NotDown) return;
     const float before = down.time;
     down.time += dt;
-    const float moment = respawnMoment(down.kind) - tickRounding;
-    if (before < moment && down.time >= moment) {
+    if (respawnDue(down.kind, before, down.time)) {
         if (down.kind == DownKind::Died) {
             const RespawnPoint r = deathRespawnPoint(game);
             respawnPlayer(game, r.position, r.heading);
@@ -167,7 +175,7 @@ void updateDownSequence(Game& game, float dt) {
             game.wanted.bannerTimer = 4.0f;
         }
     }
-    if (down.time >= moment + fadeInTime) {
+    if (down.time >= respawnMoment(down.kind) + fadeInTime) {
         down.kind = DownKind::NotDown;
         down.time = 0;
         down.afterTimer = afterMessageTime;

@@ -8,6 +8,7 @@
 #include "core/ground.h"
 #include "people/combat_steps.h"
 #include "people/people.h"
+#include "people/police_local.h"
 #include "vehicles/car_dynamics.h"
 #include "vehicles/vehicle.h"
 #include "vehicles/vehicles.h"
@@ -44,8 +45,6 @@ struct RevengeScene {
     float carMotion;    // |lateral speed| + |speed|
     float pullOut = 0;  // the pull-out blend's goal
 };
-
-float horizontalDistance(Vec3 a, Vec3 b) { return std::hypot(a.x - b.x, a.z - b.z); }
 
 // The encounter ends: the record is cleared and the pedestrian stops chasing.
 void giveUp(Game& game, int i) {
@@ -119,7 +118,7 @@ void approachCar(RevengeScene& s, int i, RevengeEncounter& e, const Pedestrian& 
         e.state = RevengeState::Brawling;
         return;
     }
-    const float doorDistance = horizontalDistance(p.position, s.door);
+    const float doorDistance = flatDistance(p.position, s.door);
     if (s.inBoat || isOverturned(s.vehicle) || e.giveUpTimer <= 0.0f || doorDistance > carChaseReach ||
         e.carMovingTimer > 3.2f) {
         giveUp(game, i);
@@ -142,7 +141,7 @@ void atDoor(RevengeScene& s, int i, RevengeEncounter& e, const Pedestrian& p) {
         e.state = RevengeState::Brawling;
         return;
     }
-    if (s.carMotion > 2.0f || horizontalDistance(p.position, s.door) > 1.1f) {
+    if (s.carMotion > 2.0f || flatDistance(p.position, s.door) > 1.1f) {
         e.state = RevengeState::ApproachingCar;
         return;
     }
@@ -210,7 +209,7 @@ void stepEncounter(RevengeScene& s, int i) {
         return;
     }
     e.punchCooldown = std::max(e.punchCooldown - s.dt, 0.0f);
-    const float reach = horizontalDistance(p.position, s.player);
+    const float reach = flatDistance(p.position, s.player);
     switch (e.state) {
     case RevengeState::Provoked:
         e.state = RevengeState::Glaring;
@@ -346,7 +345,7 @@ bool isBrawlNearby(const Game& game) {
         const RevengeState state = game.encounters[size_t(i)].state;
         if (state < RevengeState::Brawling || state > RevengeState::AtDoor) continue;
         const Pedestrian& p = game.pedestrians.slots[size_t(i)];
-        if (horizontalDistance(p.position, pose->position) <= 28.0f) return true;
+        if (flatDistance(p.position, pose->position) <= 28.0f) return true;
     }
     return false;
 }
@@ -370,7 +369,7 @@ void ejectCarThief(Game& game) {
         spot.y = groundHeight(spot);
         if (game.world.overlapsCapsule(spot, 0.32f, 1.77f, true)) continue;
         if (overlapsPedestrian(game.pedestrians, spot, 0.32f, thief, 1.77f)) continue;
-        if (playerStanding && horizontalDistance(spot, body.position) < 0.8f) continue;
+        if (playerStanding && flatDistance(spot, body.position) < 0.8f) continue;
         game.pedestrians.teleport(thief, spot, car.heading);
         game.pedestrians.alarmNear(car.position, 0.7f);
         return;

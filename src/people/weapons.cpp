@@ -102,7 +102,7 @@ void shootPedestrian(Game& game, const PelletHit& hit, Vec3 direction, Vec3 end,
         reportCrime(game, officer ? CrimeKind::OfficerAssaulted : CrimeKind::PedestrianAssaulted, p.position,
                     pedestrianSlotCount);
     if (officer) {
-        startOfficerPursuit(game, i);
+        pursueAttacker(game, i);
         game.counters.add(Counter::officerAssaults);
         game.combat.officerAssaultTimer = 40.0f;
     }

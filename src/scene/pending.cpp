@@ -4,8 +4,4 @@
 
 namespace dv {
 
-void emitPlayerFigure(const Game&, InstanceList&, float, bool, float) {}
-void emitBoardingPassengers(const Game&, InstanceList&) {}
-void emitCrowd(const Game&, InstanceList&) {}
-
 }

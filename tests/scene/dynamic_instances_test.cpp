@@ -6,6 +6,7 @@
 #include "core/geography.h"
 #include "scene/scene_drawing.h"
 #include "support/math_expect.h"
+#include "support/placing.h"
 #include "support/shared_game.h"
 
 using namespace dv;
@@ -14,10 +15,7 @@ namespace {
 
 constexpr Vec3 farAway{2100.0f, 0.0f, 2100.0f};
 
-void place(Transform& t, Vec3 position, float heading = 0.0f) {
-    t.position = t.previousPosition = position;
-    t.heading = t.previousHeading = heading;
-}
+using dvtest::putAt;
 
 Vec3 centre(const Instance& i) { return {i.model[12], i.model[13], i.model[14]}; }
 Vec3 colour(const Instance& i) { return {i.tint.x, i.tint.y, i.tint.z}; }
@@ -28,19 +26,19 @@ class DynamicInstances : public dvtest::SharedGameTest<DynamicInstances> {
 protected:
     void SetUp() override {
         game->resetWorld(0);
-        for (TrafficCar& car : game->trafficCars) place(car.transform, farAway);
+        for (TrafficCar& car : game->trafficCars) putAt(car.transform, farAway);
         for (PathVehicle& p : game->pathVehicles) p.active = 0;
         for (PoliceUnit& u : game->policeUnits) u.active = false;
         for (Pedestrian& p : game->pedestrians.slots) p.active = 0;
         game->entities.character(game->entities.playerCharacterId)->inVehicle = 0;
         placePlayer({});
-        place(*game->entities.transform(game->entities.playerVehicleId), farAway);
+        putAt(*game->entities.transform(game->entities.playerVehicleId), farAway);
     }
     static void TearDownTestSuite() {
         game->resetWorld(0);
         SharedGameTest::TearDownTestSuite();
     }
-    static void placePlayer(Vec3 p) { place(*game->entities.transform(game->entities.playerCharacterId), p); }
+    static void placePlayer(Vec3 p) { putAt(*game->entities.transform(game->entities.playerCharacterId), p); }
     static InstanceGroups build(float alpha = 1.0f, InstanceList* out = nullptr) {
         InstanceGroups groups;
         InstanceList list = buildDynamicInstances(*game, alpha, false, &groups);
@@ -84,7 +82,7 @@ TEST_F(DynamicInstances, VehiclesAreDrawnUpToTheirRangeAndInDetailWithin38m) {
             game->policeUnits[1].active = true;
             pose = &game->policeUnits[1].transform;
         }
-        place(*pose, {0.0f, 0.0f, c.distance});
+        putAt(*pose, {0.0f, 0.0f, c.distance});
         InstanceGroups g = build();
         EXPECT_EQ(g.size(c.group), c.instances) << c.name;
         // The player's car is drawn however far it stands.
@@ -108,7 +106,7 @@ TEST_F(DynamicInstances, MovingThingsAreBlendedBetweenTheLastTwoTicks) {
     walker.heading = 1.6f;
     InstanceList blended, settled;
     InstanceGroups g = build(0.5f, &blended);
-    place(car.transform, {0.0f, 0.0f, 15.0f}, 0.2f);
+    putAt(car.transform, {0.0f, 0.0f, 15.0f}, 0.2f);
     walker.previousPosition = walker.position = {80.0f, 0.0f, 5.0f};
     walker.previousHeading = walker.heading = 1.3f;
     build(1.0f, &settled);

@@ -113,7 +113,9 @@ TEST(Figures, UniformsOverrideClothesButNotSkinOrShoes) {
         expectNear(tint(list[4]), c.shirt); // the chest
         EXPECT_GT(countTinted(list, plainLook().skin, 9), 0u);
         EXPECT_EQ(countTinted(list, plainLook().shoes, 7), 2u);
-        if (c.officer || c.guard) EXPECT_EQ(countTinted(list, plainLook().shirt, 8), 0u);
+        if (c.officer || c.guard) {
+            EXPECT_EQ(countTinted(list, plainLook().shirt, 8), 0u);
+        }
     }
 }
 
@@ -163,7 +165,9 @@ TEST(Figures, HandcuffsPistolAndHolster) {
         EXPECT_EQ(countTinted(list, gun, 7), c.pistols + c.holsters);
         // The pistol is in the right hand.
         for (const Instance& i : list)
-            if (tint(i) == gun && i.tint.w == 4.0f) EXPECT_GT(centre(i).x, 0.0f);
+            if (tint(i) == gun && i.tint.w == 4.0f) {
+                EXPECT_GT(centre(i).x, 0.0f);
+            }
     }
 }
 

@@ -60,6 +60,11 @@ TEST(InstancesProbe, CountsEachStepOfTheBuild) {
     ProbeInstances crash = probeInstances({"crash", "--first-person"});
     EXPECT_EQ(crash.groups["player"], 15);
     EXPECT_EQ(crash.groups["signals"], 0);
+    // The player in the car is not drawn on foot; on the island he is one figure.
+    EXPECT_EQ(probeInstances({"crash"}).groups["figure"], 0);
+    ProbeInstances sentinel = probeInstances({"sentinel"});
+    EXPECT_GE(sentinel.groups["figure"], 45);
+    EXPECT_LE(sentinel.groups["figure"], 60);
     for (std::vector<std::string> bad : std::vector<std::vector<std::string>>{
              {}, {"nowhere"}, {"city", "-3"}, {"city", "5", "6"}, {"city", "--fast"}}) {
         bad.insert(bad.begin(), "instances");

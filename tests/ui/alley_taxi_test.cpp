@@ -9,6 +9,7 @@
 #include "gameplay/items.h"
 #include "gameplay/player_services.h"
 #include "hud_draw.h"
+#include "support/placing.h"
 
 namespace {
 
@@ -37,10 +38,7 @@ protected:
             if (car.vehicle.type == 7) car.vehicle.type = 0;
     }
 
-    static void standAt(dv::Vec3 p) {
-        dv::Transform& t = *game->entities.transform(game->entities.playerCharacterId);
-        t.position = t.previousPosition = p;
-    }
+    static void standAt(dv::Vec3 p) { dvtest::standPlayerAt(*game, p); }
 
     static void parkTaxiBesideThePlayer() {
         dv::PathVehicle& v = game->pathVehicles[0];

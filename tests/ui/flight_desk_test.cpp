@@ -120,7 +120,9 @@ TEST_F(FlightDeskTest, FlightOverlayLetterboxFadesAndCaptions) {
         EXPECT_FLOAT_EQ(rects[1].y, 1080 - 124);
         const auto picture = d.rectsAt(0, 124);
         EXPECT_EQ(picture.size(), c.fade > 0 ? 1u : 0u) << int(c.state) << " " << c.T;
-        if (!picture.empty()) EXPECT_NEAR(picture[0].colour.w, c.fade, 1e-4f);
+        if (!picture.empty()) {
+            EXPECT_NEAR(picture[0].colour.w, c.fade, 1e-4f);
+        }
         const dv::DrawnText* caption = d.text(c.caption);
         ASSERT_TRUE(caption) << c.caption;
         EXPECT_FLOAT_EQ(caption->y, 1080 - 62 - 8);

@@ -9,6 +9,7 @@
 #include "gameplay/items.h"
 #include "gameplay/shops.h"
 #include "hud_draw.h"
+#include "support/placing.h"
 
 namespace {
 
@@ -33,10 +34,7 @@ protected:
         game->sequence = dv::ScriptedSequence{};
     }
 
-    static void standAt(dv::Vec3 p) {
-        dv::Transform& t = *game->entities.transform(game->entities.playerCharacterId);
-        t.position = t.previousPosition = p;
-    }
+    static void standAt(dv::Vec3 p) { dvtest::standPlayerAt(*game, p); }
 
     static DrawnHud drawn(bool english = true) {
         dv::FrameInfo frame = hudFrame();

@@ -7,12 +7,15 @@
 #include "core/control_input.h"
 #include "core/ground.h"
 #include "core/tick.h"
+#include "support/placing.h"
 #include "support/shared_game.h"
 #include "vehicles/boarding_queries.h"
 #include "vehicles/vehicles.h"
 
 namespace dv {
 namespace {
+
+using dvtest::putAt;
 
 // Open street by the player's start, and a second spot down the same street.
 constexpr Vec3 site{4.6f, 0.0f, -13.5f};
@@ -23,18 +26,12 @@ Vec3 ground(Vec3 p) {
     return p;
 }
 
-void putAt(Transform& t, Vec3 p, float heading = 0) {
-    t.position = t.previousPosition = p;
-    t.heading = t.previousHeading = heading;
-}
-
 class Boarding : public dvtest::SharedGameTest<Boarding> {
 protected:
     void SetUp() override {
         game->resetWorld(0);
         game->pedestrians.population = 0;
-        for (int i = 0; i < trafficCarCount; ++i)
-            putAt(game->trafficCars[size_t(i)].transform, {600.0f + 9.0f * float(i), 0.0f, -600.0f});
+        dvtest::parkTrafficFarAway(*game);
         putAt(carPose(), ground(site));
     }
     Transform& carPose() { return *game->entities.transform(game->entities.playerVehicleId); }

@@ -7,6 +7,7 @@
 #include "core/control_input.h"
 #include "core/ground.h"
 #include "core/tick.h"
+#include "support/placing.h"
 #include "support/shared_game.h"
 #include "vehicles/body_pose.h"
 #include "vehicles/boarding_queries.h"
@@ -15,20 +16,16 @@
 namespace dv {
 namespace {
 
-constexpr Vec3 site{4.6f, 0.0f, -13.5f};
+using dvtest::putAt;
 
-void putAt(Transform& t, Vec3 p, float heading = 0) {
-    t.position = t.previousPosition = p;
-    t.heading = t.previousHeading = heading;
-}
+constexpr Vec3 site{4.6f, 0.0f, -13.5f};
 
 class RoofClimb : public dvtest::SharedGameTest<RoofClimb> {
 protected:
     void SetUp() override {
         game->resetWorld(0);
         game->pedestrians.population = 0;
-        for (int i = 0; i < trafficCarCount; ++i)
-            putAt(game->trafficCars[size_t(i)].transform, {600.0f + 9.0f * float(i), 0.0f, -600.0f});
+        dvtest::parkTrafficFarAway(*game);
         Vec3 p = site;
         p.y = groundHeight(p);
         putAt(carPose(), p);

@@ -43,11 +43,12 @@ int downCommand(int argc, char** argv) {
     long ticks = 0;
     std::printf("fade 0.000 %.3f\n", dv::downFadeAlpha(g));
     while (g.down.kind != dv::DownKind::NotDown && ticks < limit) {
+        const dv::DownKind kind = g.down.kind;
+        const float before = g.down.time;
         dv::tick(g, input, dv::tickSeconds);
         ++ticks;
         const double t = double(ticks) / 120.0;
-        // The respawn clears the idle time that every tick without input adds.
-        if (g.combat.releasedControlsTime == 0.0f) {
+        if (dv::respawnDue(kind, before, before + dv::tickSeconds)) {
             const dv::Transform& p = *g.playerTransform();
             std::printf("respawn %.3f %.2f %.2f %.2f %.4f\n", t, p.position.x, p.position.y, p.position.z, p.heading);
         }
@@ -58,11 +59,7 @@ int downCommand(int argc, char** argv) {
         }
     }
     std::printf("stars %d\n", g.wanted.stars);
-    for (const dv::CounterInfo& info : dv::counterTable) {
-        const int slot = int(info.slot);
-        if (g.counters.slots[size_t(slot)] == 0 || info.isFloat) continue;
-        std::printf("counter %d %d\n", slot, g.counters.slots[size_t(slot)]);
-    }
+    printCounters(g);
     return g.down.kind == dv::DownKind::NotDown ? 0 : 1;
 }
 

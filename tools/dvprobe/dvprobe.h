@@ -1,6 +1,10 @@
 #pragma once
 #include <vector>
 
+namespace dv {
+struct Game;
+}
+
 // A sub-command of dvprobe: its name and its entry, given the arguments after the name.
 struct ProbeCommand {
     const char* name;
@@ -17,3 +21,11 @@ struct ProbeRegistration {
 
 // A whole argument read as a finite number: no trailing text, no overflow.
 bool parseNumber(const char* text, double& out);
+
+// The non-zero counters (`counter SLOT VALUE`) and the hash of the simulated
+// state (`hash H`), as dvprobe sim prints them.
+void printCounters(const dv::Game& game);
+void printHash(const dv::Game& game);
+
+// The player's airborne mode 0..3 as the probes print it, "?" outside.
+const char* airborneModeName(int mode);

@@ -120,15 +120,7 @@ int simCommand(int argc, char** argv) {
     std::printf("player.position %g %g %g\n", p.x, p.y, p.z);
     std::printf("player.inVehicle %d\n", g.isPlayerInVehicle() ? 1 : 0);
     std::printf("car.speed %g\n", car.speed);
-    for (const dv::CounterInfo& info : dv::counterTable) {
-        const int slot = int(info.slot);
-        if (g.counters.slots[size_t(slot)] == 0) continue;
-        if (info.isFloat) {
-            std::printf("counter %d %g\n", slot, g.counters.value(info.slot));
-        } else {
-            std::printf("counter %d %d\n", slot, g.counters.slots[size_t(slot)]);
-        }
-    }
+    printCounters(g);
     std::printf("pedestrians.first %d\n", firstPedestrians);
     std::printf("pedestrians.live %d\n", activePedestrians(g));
     std::printf("pedestrians.farthest %.2f\n", farthestPedestrian(g, p));
@@ -139,7 +131,7 @@ int simCommand(int argc, char** argv) {
     std::printf("nonFinitePoseTicks %ld\n", badTicks);
     std::printf("msPerTick.mean %.4f\n", ticks > 0 ? totalMs / double(ticks) : 0.0);
     std::printf("msPerTick.max %.4f\n", maxMs);
-    std::printf("hash %016" PRIx64 "\n", dv::hashSimulatedState(g));
+    printHash(g);
     const long parts = long(std::count_if(g.carParts.begin(), g.carParts.end(), [](const dv::CarPart& p) {
         return p.active != 0;
     }));
@@ -175,3 +167,17 @@ ProbeRegistration simReg("sim", simCommand);
 ProbeRegistration traceReg("trace", traceCommand);
 
 }
+
+void printCounters(const dv::Game& g) {
+    for (const dv::CounterInfo& info : dv::counterTable) {
+        const int slot = int(info.slot);
+        if (g.counters.slots[size_t(slot)] == 0) continue;
+        if (info.isFloat) {
+            std::printf("counter %d %g\n", slot, g.counters.value(info.slot));
+        } else {
+            std::printf("counter %d %d\n", slot, g.counters.slots[size_t(slot)]);
+        }
+    }
+}
+
+void printHash(const dv::Game& g) { std::printf("hash %016" PRIx64 "\n", dv::hashSimulatedState(g)); }
