@@ -158,6 +158,44 @@ TEST_F(CombatTest, ShootingCarsHurtsThemAndPanicsDrivers) {
     EXPECT_EQ(g.combatEvents[0].hitPerson, 0);
 }
 
+TEST_F(CombatTest, CrimesOfShots) {
+    Game& g = *game;
+    const struct {
+        const char* name;
+        int target; // 0 the sky, 1 a civilian car, 2 the patrol car
+        bool suppressed;
+        float heat;
+    } cases[] = {
+        {"sky", 0, false, 0.35f},
+        {"sky suppressed", 0, true, 0.0f},
+        {"civilian car", 1, false, 0.0f},
+        {"patrol car", 2, false, 1.15f},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        // A patrol car beside the player sees everything that happens here.
+        PoliceUnit& unit = g.policeUnits[0];
+        unit.active = true;
+        unit.state = PoliceState::Respond;
+        unit.transform.position = ground(street + Vec3{8, 0, c.target == 2 ? -8.0f : 0.0f});
+        ASSERT_GT(g.world.castSegment(unit.transform.position + Vec3{0, 1.35f, 0}, body().position + Vec3{0, 1, 0}, 0.05f),
+                  0.999f);
+        PathVehicle& car = g.pathVehicles[0];
+        car.active = c.target == 1;
+        car.transform.position = ground(street + Vec3{0, 0, -8});
+        g.weapons.slot = 1;
+        g.weapons.ammo = {0, 60, 0, 0};
+        g.lastShot.suppressorFitted = c.suppressed ? 1 : 0;
+        const Vec3 eye = body().position + Vec3{0, 1.0f, 0};
+        const Vec3 aim = c.target == 0 ? Vec3{0, 1, 0} : c.target == 1 ? Vec3{0, 0, -1} : normalize(Vec3{8, 0, -8});
+        fireWeapon(g, eye, aim);
+        EXPECT_NEAR(g.wanted.heat, c.heat, 1e-4f);
+        EXPECT_EQ(g.lastShot.suppressed, c.suppressed ? 1 : 0);
+    }
+    g.lastShot.suppressorFitted = 0;
+}
+
 TEST_F(CombatTest, RayCylinder) {
     const struct {
         Vec3 origin, direction;
