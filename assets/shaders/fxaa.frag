@@ -1,7 +1,14 @@
 #version 450 core
 // Edge anti-aliasing of the tonemapped image; the linear filter of the source
 // also scales it to the window. Drawn over a copy of the image scaled the same
-// way, so only the pixels on an edge are written.
+// way, so only the pixels on an edge are written. SAME_SIZE 1 is the variant
+// for an image as large as the window: every pixel centre then falls on a
+// texel centre, where the filter returns the texel itself, so the nine
+// samples around the pixel read their texels directly, which costs a software
+// rasteriser a fraction of a filtered sample.
+#ifndef SAME_SIZE
+#define SAME_SIZE 0
+#endif
 in vec2 uv;
 
 uniform vec2 viewport;
@@ -14,14 +21,33 @@ float lumaAt(vec2 at) {
     return dot(texture(image, at).rgb, vec3(0.299, 0.587, 0.114));
 }
 
+#if SAME_SIZE
+ivec2 centreTexel;
+
+// The luma of the texel x, y away from the pixel's own; the sampler clamps
+// to the edge, so the fetch does too.
+float lumaNear(int x, int y) {
+    ivec2 at = clamp(centreTexel + ivec2(x, y), ivec2(0), textureSize(image, 0) - 1);
+    return dot(texelFetch(image, at, 0).rgb, vec3(0.299, 0.587, 0.114));
+}
+#else
+float lumaNear(int x, int y) {
+    return lumaAt(uv + vec2(x, y) * (1.0 / viewport));
+}
+#endif
+
 void main() {
     vec2 px = 1.0 / viewport;
-    vec3 centre = texture(image, uv).rgb;
-    float M = dot(centre, vec3(0.299, 0.587, 0.114));
-    float N = lumaAt(uv + vec2(0.0, px.y));
-    float S = lumaAt(uv - vec2(0.0, px.y));
-    float E = lumaAt(uv + vec2(px.x, 0.0));
-    float W = lumaAt(uv - vec2(px.x, 0.0));
+#if SAME_SIZE
+    centreTexel = ivec2(gl_FragCoord.xy);
+    float M = lumaNear(0, 0);
+#else
+    float M = lumaAt(uv);
+#endif
+    float N = lumaNear(0, 1);
+    float S = lumaNear(0, -1);
+    float E = lumaNear(1, 0);
+    float W = lumaNear(-1, 0);
     float lo = min(M, min(min(N, S), min(E, W)));
     float hi = max(M, max(max(N, S), max(E, W)));
     float range = hi - lo;
@@ -32,10 +58,10 @@ void main() {
     if (range < max(0.0312, 0.125 * hi)) {
         discard;
     }
-    float NW = lumaAt(uv + vec2(-px.x, px.y));
-    float NE = lumaAt(uv + vec2(px.x, px.y));
-    float SW = lumaAt(uv + vec2(-px.x, -px.y));
-    float SE = lumaAt(uv + vec2(px.x, -px.y));
+    float NW = lumaNear(-1, 1);
+    float NE = lumaNear(1, 1);
+    float SW = lumaNear(-1, -1);
+    float SE = lumaNear(1, -1);
     float edgeH = abs(NW + NE - 2.0 * N) + 2.0 * abs(W + E - 2.0 * M) + abs(SW + SE - 2.0 * S);
     float edgeV = abs(NW + SW - 2.0 * W) + 2.0 * abs(N + S - 2.0 * M) + abs(NE + SE - 2.0 * E);
     bool horizontal = edgeH >= edgeV;

@@ -1,8 +1,9 @@
 #version 450 core
-// Bloom prepass with ambient occlusion (postMode 0), horizontal blur (1) and
-// the composite with grade and tonemapper (2). POST_MODE builds a program for
-// one step alone, and POST_OCCLUSION 0 or 1 a prepass without or with the
-// ambient occlusion, so that no step pays for the code of the others.
+// Bloom prepass with ambient occlusion (postMode 0), horizontal blur (1),
+// vertical blur (3) and the composite with grade and tonemapper (2). POST_MODE
+// builds a program for one step alone, and POST_OCCLUSION 0 or 1 a prepass
+// without or with the ambient occlusion, so that no step pays for the code of
+// the others.
 in vec2 uv;
 
 uniform int postMode;
@@ -78,13 +79,22 @@ void blurPass() {
     fragColor = vec4(rgb, texture(image, uv).a);
 }
 
+// The vertical blur on top of the horizontal one, at the bloom's half size
+// rather than for every pixel of the composite. The viewport's height here is
+// half the composite's, so the taps lie 3 of its pixels apart. The occlusion
+// in alpha passes through.
+void verticalBlurPass() {
+    vec2 o = vec2(0.0, 1.5 / viewport.y);
+    vec4 f = texture(image, uv);
+    vec3 rgb = 0.40 * f.rgb + 0.23 * (texture(image, uv + o).rgb + texture(image, uv - o).rgb)
+             + 0.07 * (texture(image, uv + 2.0 * o).rgb + texture(image, uv - 2.0 * o).rgb);
+    fragColor = vec4(rgb, f.a);
+}
+
 void compositePass() {
     vec3 c = texture(image, uv).rgb;
-    vec2 o = vec2(0.0, 3.0 / viewport.y);
     vec4 f = texture(bloom, uv);
-    // A vertical blur on top of the prepass's horizontal one.
-    vec3 glow = 0.40 * f.rgb + 0.23 * (texture(bloom, uv + o).rgb + texture(bloom, uv - o).rgb)
-              + 0.07 * (texture(bloom, uv + 2.0 * o).rgb + texture(bloom, uv - 2.0 * o).rgb);
+    vec3 glow = f.rgb;
     c *= 1.0 - 0.47 * f.a;
     c += 0.14 * glow;
     vec2 vig = (uv - 0.5) * vec2(1.18, 1.0);
@@ -104,6 +114,8 @@ void main() {
         brightPass();
     } else if (postMode == 1) {
         blurPass();
+    } else if (postMode == 3) {
+        verticalBlurPass();
     } else {
         compositePass();
     }
@@ -111,6 +123,8 @@ void main() {
     brightPass();
 #elif POST_MODE == 1
     blurPass();
+#elif POST_MODE == 3
+    verticalBlurPass();
 #else
     compositePass();
 #endif

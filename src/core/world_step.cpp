@@ -155,7 +155,10 @@ void playerActions(Game& game, const ControlInput& input, float dt, Proxies& pro
     }
 }
 
-void otherSystems(Game& game, const ControlInput& input, float dt, Proxies& proxies, int& count) {
+// given is the input before locking: a player held in handcuffs may still
+// struggle with enter/exit and jump, which only the officers read.
+void otherSystems(Game& game, const ControlInput& input, const ControlInput& given, float dt, Proxies& proxies,
+                  int& count) {
     traceStep("updatePoliceUnits");
     updatePoliceUnits(game, dt);
     traceStep("updateWantedLevel");
@@ -176,7 +179,7 @@ void otherSystems(Game& game, const ControlInput& input, float dt, Proxies& prox
     traceStep("updateRevengeEncounters");
     updateRevengeEncounters(game, dt);
     traceStep("updateFootPolice");
-    updateFootPolice(game, input, dt);
+    updateFootPolice(game, given, dt);
     traceStep("tickCombatTimers");
     tickCombatTimers(game, dt);
     traceStep("updateFireAndSmoke");
@@ -292,7 +295,7 @@ void stepWorld(Game& game, const ControlInput& given, float dt) {
     traceStep("settlePlayerVehicle");
     settlePlayerVehicle(game, driven, dt);
 
-    otherSystems(game, input, dt, proxies, count);
+    otherSystems(game, input, given, dt, proxies, count);
     countDownTimers(game, dt);
 
     if (character.inVehicle) {

@@ -51,6 +51,21 @@ void updateFootPolice(Game& game, const ControlInput& input, float dt);
 void reportCrime(Game& game, CrimeKind kind, Vec3 position, int witness);
 // A crime reported later by a witness: heat of level at position.
 void addHeat(Game& game, float level, Vec3 position);
+// Parks up to two patrol cars across the road ahead of the player's car.
+void setUpRoadblock(Game& game);
+// Sends an officer on foot towards the player from a spot near the player.
+void dispatchFootOfficer(Game& game);
+// Some standing officer on foot within radius (horizontally) of point sees it.
+bool isSeenByFootOfficer(const Game& game, Vec3 point, float radius);
+// Marks a pedestrian as an officer on foot (or not); slots of 96 or more are ignored.
+void setOfficer(Game& game, int slot, bool flag);
+// An officer on foot fires at the player aiming at a point, leading by the
+// player's speed; true when a shot was fired.
+bool officerShootsAtPlayer(Game& game, int officer, Vec3 aimPoint, float playerSpeed);
+// An officer on foot fires at a tyre of the player's car; true when a shot was fired.
+bool officerShootsTyre(Game& game, int officer);
+// An officer pulls the player out of the car.
+void pullPlayerOutOfCar(Game& game);
 // A vengeful civilian provoked: ends its running revenge, or (unless endOnly)
 // starts one; true when one started.
 bool provokeRevenge(Game& game, int slot, bool endOnly);

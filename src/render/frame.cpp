@@ -29,8 +29,16 @@ bool cellVisible(const WorldCell& cell, const FrustumPlanes& planes) {
     return hasBounds(cell) && boxVisible(planes, cell.boundsMin, cell.boundsMax);
 }
 
-void addPassInstances(Renderer& r, const InstanceList& list) {
-    for (const Instance& instance : list) addPassInstance(r, instance);
+// An instance wholly outside the pass's frustum would be clipped away after
+// the rasteriser had shaded its vertices and set up its triangles on the
+// drawing thread; a cell near the edge of a narrow cascade holds many such.
+bool worthDrawing(const Renderer& r, const Instance& instance, const FrustumPlanes& unit) {
+    return instance.meshSlot < meshSlotCount && instanceVisible(unit, r.meshBounds[instance.meshSlot], instance);
+}
+
+void addPassInstances(Renderer& r, const InstanceList& list, const FrustumPlanes& unit) {
+    for (const Instance& instance : list)
+        if (worthDrawing(r, instance, unit)) addPassInstance(r, instance);
 }
 
 void addProjectObjects(Renderer& r, const StaticWorld& world, const FrustumPlanes& planes) {
@@ -65,18 +73,24 @@ void clearShadowLayers(Renderer& r) {
 
 void shadowPass(Renderer& r, const SceneSource& source, const CameraView& camera, float aspect, Vec3 sun,
                 const FrameInfo& frame, std::array<Mat4, shadowCascadeCount>& lightVP, RenderStats& stats) {
-    const ShaderProgram& depth = r.programs[programDepth];
+    // Only the leaves sway: every other caster is drawn without the wind.
+    const ShaderProgram& still = variantProgram(r, variantShadowStill);
+    ScenePrograms casters;
+    casters.fill(&still);
+    casters[size_t(SceneKind::vegetation)] = &r.programs[programDepth];
     gl.BindFramebuffer(GL_FRAMEBUFFER, r.shadowFramebuffer);
     gl.Viewport(0, 0, r.shadowSize, r.shadowSize);
-    gl.UseProgram(GLuint(depth.program));
-    setFloat(depth, depth.sceneTime, r.sceneTime);
-    setFloat(depth, depth.rainAmount, frame.rain);
+    for (const ShaderProgram* depth : {&still, casters[size_t(SceneKind::vegetation)]}) {
+        setFloat(*depth, depth->sceneTime, r.sceneTime);
+        setFloat(*depth, depth->rainAmount, frame.rain);
+    }
     gl.Enable(GL_POLYGON_OFFSET_FILL);
     gl.PolygonOffset(1.3f, 1.4f);
     const float one = 1.0f;
     for (int i = 0; i < shadowCascadeCount; ++i) {
         lightVP[i] = cascadeLightMatrix(camera, aspect, sun, cascadeNear[i], cascadeFar[i], r.shadowSize);
         FrustumPlanes planes = extractFrustumPlanes(lightVP[i]);
+        FrustumPlanes unit = unitPlanes(planes);
         r.passInstances.clear();
         if (source.world) {
             for (const WorldCell& cell : source.world->cells) {
@@ -84,21 +98,22 @@ void shadowPass(Renderer& r, const SceneSource& source, const CameraView& camera
                 // Paving and asphalt lie flat and cast no shadow.
                 for (const Instance& instance : cell.staticInstances) {
                     int code = int(instance.tint.w);
-                    if (code != 0 && code != 1) addPassInstance(r, instance);
+                    if (code != 0 && code != 1 && worthDrawing(r, instance, unit)) addPassInstance(r, instance);
                 }
                 float d = std::sqrt(squaredDistanceToBox(camera.eye, cell.boundsMin, cell.boundsMax));
                 if (i < 2 && d < 105.0f)
-                    addPassInstances(r, cell.nearVegetation);
+                    addPassInstances(r, cell.nearVegetation, unit);
                 else if (d < 264.0f)
-                    addPassInstances(r, cell.farVegetation);
+                    addPassInstances(r, cell.farVegetation, unit);
             }
             addProjectObjects(r, *source.world, planes);
         }
         gl.NamedFramebufferTextureLayer(r.shadowFramebuffer, GL_DEPTH_ATTACHMENT, r.shadowTexture, 0, i);
         gl.ClearNamedFramebufferfv(r.shadowFramebuffer, GL_DEPTH, 0, &one);
-        gl.UseProgram(GLuint(depth.program));
-        setMatrix(depth, depth.light, lightVP[i]);
-        stats.shadowInstances += drawInstanceBatches(r);
+        for (const ShaderProgram* depth : {&still, casters[size_t(SceneKind::vegetation)]})
+            setMatrix(*depth, depth->light, lightVP[i]);
+        stats.shadowInstances += drawInstanceBatches(r, &casters);
+        gl.UseProgram(GLuint(still.program));
         drawWorldChunks(r, planes, camera.eye, true, nullptr, source.parallel);
     }
     gl.Disable(GL_POLYGON_OFFSET_FILL);
@@ -114,6 +129,7 @@ void collectMainPass(Renderer& r, const StaticWorld& world, const FrustumPlanes&
     float s = r.profile.detailScale;
     auto sq = [](float v) { return v * v; };
     DetailReach reach{sq(130.0f * s), sq(52.0f * s), sq(65.0f * s), sq(170.0f * s), sq(650.0f * s)};
+    FrustumPlanes unit = unitPlanes(planes);
     r.visibleCells.clear();
     for (const WorldCell& cell : world.cells)
         if (cellVisible(cell, planes))
@@ -124,18 +140,19 @@ void collectMainPass(Renderer& r, const StaticWorld& world, const FrustumPlanes&
     for (const auto& [D, cell] : r.visibleCells) {
         // The look-ahead point lets a fast vehicle see near detail before it arrives.
         float m = std::min(D, squaredDistanceToBox(lookAhead, cell->boundsMin, cell->boundsMax));
-        addPassInstances(r, cell->staticInstances);
-        if (m < reach.detail) addPassInstances(r, cell->detailInstances);
+        addPassInstances(r, cell->staticInstances, unit);
+        if (m < reach.detail) addPassInstances(r, cell->detailInstances, unit);
         if (m < reach.smallPlants) {
             for (const Instance& plant : cell->smallPlants) {
                 Vec3 p{plant.model[12], plant.model[13], plant.model[14]};
-                if (dot(p - eye, p - eye) < reach.smallPlantEye) addPassInstance(r, plant);
+                if (dot(p - eye, p - eye) < reach.smallPlantEye && worthDrawing(r, plant, unit))
+                    addPassInstance(r, plant);
             }
         }
         if (m < reach.nearTrees)
-            addPassInstances(r, cell->nearVegetation);
+            addPassInstances(r, cell->nearVegetation, unit);
         else if (D < reach.farTrees)
-            addPassInstances(r, cell->farVegetation);
+            addPassInstances(r, cell->farVegetation, unit);
     }
     addProjectObjects(r, world, planes);
 }

@@ -1,4 +1,5 @@
 // Matrices and culling tests of the frame.
+#include <algorithm>
 #include <cmath>
 
 #include "render/render_passes.h"
@@ -36,6 +37,54 @@ bool boxVisible(const FrustumPlanes& planes, Vec3 lo, Vec3 hi) {
         float z = p.z > 0 ? hi.z : lo.z;
         if (p.x * x + p.y * y + p.z * z + p.w < 0) return false;
     }
+    return true;
+}
+
+FrustumPlanes unitPlanes(const FrustumPlanes& planes) {
+    FrustumPlanes unit = planes;
+    for (Vec4& p : unit) {
+        float n = std::sqrt(p.x * p.x + p.y * p.y + p.z * p.z);
+        if (n > 0.0f) p = p * (1.0f / n);
+    }
+    return unit;
+}
+
+std::array<Vec4, meshSlotCount> meshSpheres(const std::vector<MeshVertex>& vertices,
+                                            const std::array<MeshSlot, meshSlotCount>& slots) {
+    std::array<Vec4, meshSlotCount> spheres{};
+    for (int i = 0; i < meshSlotCount; ++i) {
+        const MeshSlot& slot = slots[size_t(i)];
+        size_t first = slot.firstVertex, end = std::min(vertices.size(), first + slot.vertexCount);
+        if (first >= end) continue;
+        Vec3 lo = vertices[first].position, hi = lo;
+        for (size_t v = first; v < end; ++v) {
+            Vec3 p = vertices[v].position;
+            lo = {std::min(lo.x, p.x), std::min(lo.y, p.y), std::min(lo.z, p.z)};
+            hi = {std::max(hi.x, p.x), std::max(hi.y, p.y), std::max(hi.z, p.z)};
+        }
+        Vec3 centre = (lo + hi) * 0.5f;
+        float radius2 = 0.0f;
+        for (size_t v = first; v < end; ++v) {
+            Vec3 d = vertices[v].position - centre;
+            radius2 = std::max(radius2, dot(d, d));
+        }
+        spheres[size_t(i)] = {centre, std::sqrt(radius2)};
+    }
+    return spheres;
+}
+
+bool instanceVisible(const FrustumPlanes& unit, const Vec4& meshSphere, const Instance& instance) {
+    const float* m = instance.model.m;
+    Vec3 c{meshSphere.x, meshSphere.y, meshSphere.z};
+    Vec3 centre{m[0] * c.x + m[4] * c.y + m[8] * c.z + m[12], m[1] * c.x + m[5] * c.y + m[9] * c.z + m[13],
+                m[2] * c.x + m[6] * c.y + m[10] * c.z + m[14]};
+    float scale2 = std::max({m[0] * m[0] + m[1] * m[1] + m[2] * m[2], m[4] * m[4] + m[5] * m[5] + m[6] * m[6],
+                             m[8] * m[8] + m[9] * m[9] + m[10] * m[10]});
+    // The leaves' wind moves their vertices a few centimetres in the vertex
+    // programs; the margin keeps an instance that sways into view.
+    float radius = meshSphere.w * std::sqrt(scale2) + 0.25f;
+    for (const Vec4& p : unit)
+        if (p.x * centre.x + p.y * centre.y + p.z * centre.z + p.w < -radius) return false;
     return true;
 }
 

@@ -58,6 +58,16 @@ void runPostProcess(Renderer& r, const FrameInfo& frame, PassClock* clock) {
     fullScreenTriangle();
     if (clock) clock->mark("blur");
 
+    // Vertical blur back into the first bloom target. Its taps lie 3 pixels
+    // of the composite's target apart, the window's when there is no FXAA.
+    const ShaderProgram& vertical = usePostStep(r, variantPostVerticalBlur, frame, 3);
+    gl.BindFramebuffer(GL_FRAMEBUFFER, r.bloomFramebuffers[0]);
+    gl.ProgramUniform2f(GLuint(vertical.program), vertical.viewport, float(w2),
+                        0.5f * float(r.profile.fxaa ? h : H));
+    gl.BindTextureUnit(0, r.bloomTextures[1]);
+    fullScreenTriangle();
+    if (clock) clock->mark("vblur");
+
     // Composite: into the LDR image for FXAA, else straight into the window,
     // where the linear filter scales the HDR image to the window size.
     const ShaderProgram& composite = usePostStep(r, variantPostComposite, frame, 2);
@@ -71,12 +81,14 @@ void runPostProcess(Renderer& r, const FrameInfo& frame, PassClock* clock) {
         setViewport(composite, W, H);
     }
     gl.BindTextureUnit(0, r.hdrColor);
-    gl.BindTextureUnit(2, r.bloomTextures[1]);
+    gl.BindTextureUnit(2, r.bloomTextures[0]);
     fullScreenTriangle();
     if (clock) clock->mark("composite");
 
     if (r.profile.fxaa) {
-        const ShaderProgram& fxaa = r.programs[programFxaa];
+        // Unscaled, the pixels read their neighbours as whole texels.
+        const ShaderProgram& fxaa =
+            w == W && h == H ? variantProgram(r, variantFxaaSameSize) : r.programs[programFxaa];
         gl.UseProgram(GLuint(fxaa.program));
         // The pixels on no edge come out as the image sampled at their centre:
         // one blit writes them all, and the program writes only the edges.

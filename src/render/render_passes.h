@@ -29,6 +29,16 @@ using FrustumPlanes = std::array<Vec4, 6>;
 FrustumPlanes extractFrustumPlanes(const Mat4& m);
 // False when the box lies wholly outside one plane.
 bool boxVisible(const FrustumPlanes& planes, Vec3 lo, Vec3 hi);
+// Planes scaled to unit normals, so that a plane's value at a point is its
+// distance and compares with a sphere's radius.
+FrustumPlanes unitPlanes(const FrustumPlanes& planes);
+// A sphere (centre, radius) around the vertices of each slot; empty slots get
+// a radius of 0.
+std::array<Vec4, meshSlotCount> meshSpheres(const std::vector<MeshVertex>& vertices,
+                                            const std::array<MeshSlot, meshSlotCount>& slots);
+// False when the instance's mesh sphere, moved, turned and scaled by the
+// instance's matrix, lies wholly outside one of the unit planes.
+bool instanceVisible(const FrustumPlanes& unit, const Vec4& meshSphere, const Instance& instance);
 // A right-handed look-at that stays valid when the view runs along its up
 // vector (straight up or down) or the eye sits on the target.
 Mat4 viewMatrix(Vec3 eye, Vec3 target, Vec3 up);

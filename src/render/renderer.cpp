@@ -72,6 +72,7 @@ Renderer::Renderer(std::filesystem::path directory, int shadowMapSize) : shaderD
         std::vector<MeshVertex> vertices;
         buildProceduralMeshes(vertices, meshSlots);
         loadModelPack(*this, vertices, shaderDirectory);
+        meshBounds = meshSpheres(vertices, meshSlots);
         gl.NamedBufferStorage(meshVertexBuffer, GLsizeiptr(vertices.size() * sizeof(MeshVertex)),
                               vertices.empty() ? nullptr : vertices.data(), 0);
     }

@@ -102,6 +102,9 @@ public:
     std::vector<InstanceDraw> passDraws;
     std::vector<std::pair<float, const WorldCell*>> visibleCells;
     std::array<MeshSlot, meshSlotCount> meshSlots{};
+    // A sphere around each slot's mesh (centre, radius), for culling single
+    // instances against a pass's frustum.
+    std::array<Vec4, meshSlotCount> meshBounds{};
     std::array<InstanceList, meshSlotCount> dynamicBatches;
     std::array<InstanceList, meshSlotCount> staticBatches;
     GLuint noiseTexture = 0, surfaceArray = 0;

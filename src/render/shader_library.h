@@ -52,8 +52,8 @@ enum VariantIndex {
     variantSceneVegetationShadowed, variantScenePlainShadowed,
     variantSceneGround, variantSceneWall, variantSceneTerrain, variantSceneVegetation, variantScenePlain,
     variantWaterBed, variantWaterSurface,
-    variantPostBright, variantPostBrightOcclusion, variantPostBlur, variantPostComposite,
-    variantSceneDepth, variantSceneDepthVegetation,
+    variantPostBright, variantPostBrightOcclusion, variantPostBlur, variantPostComposite, variantPostVerticalBlur,
+    variantSceneDepth, variantSceneDepthVegetation, variantFxaaSameSize, variantShadowStill,
     variantCount
 };
 
@@ -74,8 +74,11 @@ constexpr std::array<ProgramVariant, variantCount> programVariants = {{
     {programPost, "bright and occlusion", "#define POST_MODE 0\n#define POST_OCCLUSION 1\n"},
     {programPost, "blur", "#define POST_MODE 1\n"},
     {programPost, "composite", "#define POST_MODE 2\n"},
+    {programPost, "vertical blur", "#define POST_MODE 3\n"},
     {programScene, "depth", "#define SCENE_KIND 5\n#define SHADOWS 0\n#define DEPTH_ONLY 1\n"},
     {programScene, "vegetation depth", "#define SCENE_KIND 4\n#define SHADOWS 0\n#define DEPTH_ONLY 1\n"},
+    {programFxaa, "same size", "#define SAME_SIZE 1\n"},
+    {programDepth, "shadow without wind", "#define WIND 0\n"},
 }};
 
 // The scene variant for a kind (not `general`), with or without shadow lookups.

@@ -114,3 +114,16 @@ TEST(BenchmarkRun, CityBenchmarkDrivesOff) {
     ASSERT_NE(at, std::string::npos) << r.out;
     EXPECT_GT(std::stod(r.out.substr(at + line.size())), 0.05) << r.out.substr(at, 80);
 }
+
+TEST(BenchmarkRun, ManhuntSendsPatrolCarsAndARoadblock) {
+    dvtest::ProcessResult r = dvtest::runEngine(
+        with(smallBenchmark, {"--benchmark", "150", "--preset", "low", "--scene", "manhunt"}));
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_GE(reportValue(r.out, "Wanted stars: "), 3) << r.out;
+    EXPECT_GE(reportValue(r.out, "patrol cars: "), 2) << r.out;
+    EXPECT_GE(reportValue(r.out, "roadblocks: "), 1) << r.out;
+    const std::string line = "; patrol: ";
+    const size_t at = r.out.find(line);
+    ASSERT_NE(at, std::string::npos) << r.out;
+    EXPECT_GT(std::stod(r.out.substr(at + line.size())), 0.0) << r.out.substr(at, 40);
+}

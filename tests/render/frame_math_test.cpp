@@ -84,6 +84,45 @@ TEST(FrameMath, SunAndFrustum) {
     EXPECT_FALSE(dv::boxVisible(planes, {200, -1, -20}, {300, 1, -10}));
 }
 
+// An instance is left out of a pass only when no vertex of it can reach the
+// frustum: its mesh sphere holds every vertex, and the instance's matrix
+// moves and stretches the sphere with it.
+TEST(FrameMath, InstanceCullingKeepsWhatMayShow) {
+    std::vector<dv::MeshVertex> vertices;
+    std::array<dv::MeshSlot, dv::meshSlotCount> slots{};
+    dv::buildProceduralMeshes(vertices, slots);
+    std::array<dv::Vec4, dv::meshSlotCount> spheres = dv::meshSpheres(vertices, slots);
+    for (int s = 0; s < dv::modelPackFirstSlot; ++s) {
+        dv::Vec3 c{spheres[s].x, spheres[s].y, spheres[s].z};
+        for (uint32_t i = slots[s].firstVertex; i < slots[s].firstVertex + slots[s].vertexCount; ++i)
+            EXPECT_LE(dv::length(vertices[i].position - c), spheres[s].w + 1e-5f) << "slot " << s;
+    }
+    EXPECT_EQ(spheres[dv::modelPackFirstSlot].w, 0.0f);
+
+    // Looking down -z from the origin, 90 degrees wide: the side planes are x = +-z.
+    dv::Mat4 vp = dv::projectionMatrix(1.5707963f, 1.0f, 900.0f) * dv::viewMatrix({0, 0, 0}, {0, 0, -1}, {0, 1, 0});
+    dv::FrustumPlanes unit = dv::unitPlanes(dv::extractFrustumPlanes(vp));
+    struct Case {
+        dv::Vec3 at, size;
+        bool visible;
+    };
+    const Case cases[] = {
+        {{0, 0, -20}, {1, 1, 1}, true},
+        {{0, 0, 20}, {1, 1, 1}, false},     // Behind the eye
+        {{0, 0, -1000}, {1, 1, 1}, false},  // Past the far plane
+        {{20.9f, 0, -20}, {1, 1, 1}, true}, // A corner inside the side plane
+        {{23.0f, 0, -20}, {1, 1, 1}, false},
+        {{30.0f, 0, -20}, {1, 1, 1}, false},
+        {{30.0f, 0, -20}, {1, 1, 40}, true}, // Stretched along z, its far end is in view
+    };
+    for (const Case& c : cases) {
+        dv::Instance instance;
+        instance.model = dv::scale(dv::translate(dv::Mat4(1.0f), c.at), c.size);
+        EXPECT_EQ(dv::instanceVisible(unit, spheres[0], instance), c.visible)
+            << c.at.x << " " << c.at.z << ", " << c.size.z << " long";
+    }
+}
+
 // Moving the camera by less than a shadow texel moves the cascade in whole
 // texels only, so its shadows stay put.
 TEST(FrameMath, CascadeSnapsToWholeTexels) {
