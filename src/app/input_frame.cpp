@@ -253,6 +253,8 @@ void mapFrameInput(AppRun& run, float dt, double now) {
     if (run.inputState.taxiDialogOpen && !menuNow) taxiDialogInput(run, d);
     if (run.benchmark) {
         run.input = benchmarkInput(run.game, run.options.scene, run.driver, dt);
+        // The fixed step takes presses from the edge flags only.
+        holdPresses(run.input, run.edges);
         return;
     }
     // While the console is open the keys type into it, not into the game.

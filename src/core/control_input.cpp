@@ -23,4 +23,26 @@ void applyEdgeFlags(const EdgeFlags& e, bool interactive, ControlInput& in) {
     in.interactive = interactive ? 1 : 0;
 }
 
+void holdPresses(ControlInput& in, EdgeFlags& e) {
+    e.enterExit |= in.enterExit;
+    e.jump |= in.jump;
+    e.sprintTap |= in.sprintTap;
+    e.shove |= in.shove;
+    e.punch |= in.punch;
+    e.climb |= in.climb;
+    e.weaponMode |= in.weaponMode;
+    e.toggleSuppressor |= in.toggleSuppressor;
+    e.refuel |= in.refuel;
+    if (in.confirm) e.confirm = 1;
+    e.confirm2 |= in.confirm2;
+    e.cancel |= in.cancel;
+    e.useItem |= in.useItem;
+    if (in.weaponStep) e.weaponStep = in.weaponStep;
+    if (in.itemStep) e.itemStep = in.itemStep;
+    if (in.menuStep) e.menuStep = in.menuStep;
+    if (in.menuPick >= 0) e.menuPick = in.menuPick;
+    EdgeFlags cleared;
+    applyEdgeFlags(cleared, in.interactive != 0, in);
+}
+
 }

@@ -74,5 +74,8 @@ struct EdgeFlags {
 
 // Copies every edge flag into its field of the tick's input.
 void applyEdgeFlags(const EdgeFlags& edges, bool interactive, ControlInput& input);
+// Moves the one-shot presses of a frame's input into the edge flags, where
+// they wait for the frame's first tick as a player's presses do.
+void holdPresses(ControlInput& input, EdgeFlags& edges);
 
 }

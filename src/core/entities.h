@@ -48,6 +48,7 @@ struct Character {
     float landingSquash = 0;  // 0..1
     float turnRate = 0;       // smoothed heading change, rad/s
     float airTime = 0;        // s since the feet left the ground
+    float hitStagger = 0;     // s the player reels after a blow
 };
 
 struct EntityStore {

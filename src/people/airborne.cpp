@@ -33,6 +33,16 @@ constexpr float wakeInterval = 0.055f;       // s
 Character& playerCharacter(Game& game) { return *game.entities.character(game.entities.playerCharacterId); }
 Transform& playerBody(Game& game) { return *game.entities.transform(game.entities.playerCharacterId); }
 
+// The player on foot stops where the body is put, out of any vehicle or water.
+void holdPlayerAt(Game& game, Vec3 position, float heading) {
+    Character& c = playerCharacter(game);
+    c.velocity = {};
+    c.verticalSpeed = 0;
+    c.inVehicle = 0;
+    c.swimming = 0;
+    playerBody(game) = Transform{position, position, heading, heading};
+}
+
 void countDown(float& timer, float dt) { timer = std::max(timer - dt, 0.0f); }
 
 // The power-up timers, what they do to the player's vehicle and health, and
@@ -265,12 +275,7 @@ void stepPlayerAirborne(Game& game, const ControlInput& in, float dt) {
 }
 
 void startPlayerFreefall(Game& game, Vec3 position, Vec3 velocity, float heading) {
-    Character& c = playerCharacter(game);
-    c.velocity = {};
-    c.verticalSpeed = 0;
-    c.inVehicle = 0;
-    c.swimming = 0;
-    playerBody(game) = Transform{position, position, heading, heading};
+    holdPlayerAt(game, position, heading);
     AirborneState& a = game.airborne;
     a.velocity = velocity;
     a.airTime = 0;
@@ -282,12 +287,7 @@ void startPlayerFreefall(Game& game, Vec3 position, Vec3 velocity, float heading
 }
 
 Vec3 launchPlayerRagdoll(Game& game, Vec3 position, Vec3 velocity, float heading, Vec3 impulse, bool isFall) {
-    Character& c = playerCharacter(game);
-    c.velocity = {};
-    c.verticalSpeed = 0;
-    c.inVehicle = 0;
-    c.swimming = 0;
-    playerBody(game) = Transform{position, position, heading, heading};
+    holdPlayerAt(game, position, heading);
     RagdollBody& body = emplaceRagdollBody(game.playerRagdoll);
     body.heading = heading;
     body.pendingVehicleHit = 1;

@@ -8,6 +8,7 @@
 #include "core/world_grid.h"
 #include "people/combat.h"
 #include "people/pedestrians.h"
+#include "people/player_status.h"
 #include "people/ragdoll.h"
 #include "people/sentinel.h"
 #include "people/wanted.h"
@@ -59,8 +60,8 @@ void dispatchFootOfficer(Game& game);
 bool isSeenByFootOfficer(const Game& game, Vec3 point, float radius);
 // Marks a pedestrian as an officer on foot (or not); slots of 96 or more are ignored.
 void setOfficer(Game& game, int slot, bool flag);
-// An officer on foot fires at the player aiming at a point, leading by the
-// player's speed; true when a shot was fired.
+// An officer on foot fires at the player aiming at a point; a fast player is
+// hit less often. True when a shot was fired.
 bool officerShootsAtPlayer(Game& game, int officer, Vec3 aimPoint, float playerSpeed);
 // An officer on foot fires at a tyre of the player's car; true when a shot was fired.
 bool officerShootsTyre(Game& game, int officer);
@@ -99,6 +100,17 @@ int findPunchTarget(const Game& game);  // -1 none
 void punchPedestrian(Game& game, int slot);
 void tickCombatTimers(Game& game, float dt);
 void updateWeapons(Game& game, const ControlInput& input, float dt);
+// One shot of the selected weapon along a unit ray.
+void fireWeapon(Game& game, Vec3 origin, Vec3 direction);
+// Where a ray first meets the side of an upright cylinder standing on base
+// (horizontal parts only), -1 when it misses or the meeting lies outside the
+// height.
+float rayCylinder(Vec3 origin, Vec3 direction, Vec3 base, float radius, float height);
+// A vengeful pedestrian's blow lands on the player.
+void pedestrianHitsPlayer(Game& game, int slot, bool knockDown);
+// Whether a landed revenge blow (hits so far, this one included) throws the
+// player: one time in four, the same pattern for the same pedestrian.
+bool revengeBlowKnocksDown(int32_t hits, int32_t serial);
 void updateWitnessRemarks(Game& game, const ControlInput& input, float dt);
 void updateSentinelBase(Game& game, const ControlInput& input, float dt);
 
@@ -107,6 +119,13 @@ float playerMaxHealth(const Game& game);
 void damagePlayer(Game& game, float amount, Vec3 source, bool light);
 // The player dies where he is: the down sequence starts and the death counts.
 void killPlayer(Game& game);
+// Puts the player back on foot at position facing heading, with every
+// pursuit, revenge and the wanted level cleared.
+void respawnPlayer(Game& game, Vec3 position, float heading);
+void updateDownSequence(Game& game, float dt);
+// Whether a down sequence of kind puts the player back on foot in the tick
+// that takes its time from before to after.
+bool respawnDue(DownKind kind, float before, float after);
 void applyFallDamage(Game& game, float impactSpeed);
 void updatePlayerStatus(Game& game, float dt);
 void triggerTestBlast(Game& game);

@@ -46,6 +46,7 @@ struct OfficerPursuit {
     float alert = 0;          // 0..1; above 0.6 the officer may aim and shoot
     float aimTimer = 0;       // s
     float fireCooldown = 0;   // s
+    int32_t shotsFired = 0;   // keys the officer's next shot
 };
 
 // The player's combat state.

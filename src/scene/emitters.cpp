@@ -13,8 +13,8 @@ namespace {
 // The second colour of every ragdoll the scene draws.
 constexpr Vec3 defaultTrousers{0.07f, 0.127f, 0.16f};
 
-// A box frame whose y column runs along d (unit), its origin at centre; the
-// reference axis keeps the cross product away from zero.
+}
+
 Mat4 alongDirection(Vec3 d, Vec3 reference, Vec3 centre) {
     Vec3 x = normalize(cross(d, reference));
     Vec3 z = cross(x, d);
@@ -24,8 +24,6 @@ Mat4 alongDirection(Vec3 d, Vec3 reference, Vec3 centre) {
     m.setColumn(2, Vec4(z, 0.0f));
     m.setColumn(3, Vec4(centre, 1.0f));
     return m;
-}
-
 }
 
 void emitPart(InstanceList& list, const Mat4& parent, Vec3 local, Vec3 size, Vec3 colour, int material,

@@ -4,6 +4,4 @@
 
 namespace dv {
 
-void emitEffectInstances(const Game&, InstanceList&, float) {}
-
 }

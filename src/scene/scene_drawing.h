@@ -51,6 +51,9 @@ InstanceList buildDynamicInstances(const Game& game, float alpha, bool firstPers
 // parent x local, tint (colour, material).
 void emitPart(InstanceList& list, const Mat4& parent, Vec3 local, Vec3 size, Vec3 colour, int material,
               uint8_t mesh = 0);
+// A box frame whose y column runs along d (unit), its origin at centre; the
+// reference axis keeps the cross product away from zero.
+Mat4 alongDirection(Vec3 d, Vec3 reference, Vec3 centre);
 // A box of the given thickness from start to end; nothing when shorter than 1 mm.
 void emitBeam(InstanceList& list, Vec3 start, Vec3 end, float thickness, Vec3 colour, int material);
 // A rope from start to end; nothing up to 8 cm.

@@ -85,3 +85,25 @@ TEST(FixedStep, EdgeFlagsAndInteractiveReachTheTick) {
     EXPECT_EQ(seen.interactive, 0);
     EXPECT_FLOAT_EQ(seen.throttle, 0.5f);
 }
+
+// A frame's input made by a script (the benchmark) has its presses held as
+// edge flags: the frame's first tick gets them, and only that one.
+TEST(FixedStep, ScriptedPressesReachTheFirstTick) {
+    double acc = 0;
+    dv::addFrameTime(acc, 2.0 / 120.0 + 1e-9);
+    dv::EdgeFlags edges;
+    dv::ControlInput input;
+    input.punch = 1;
+    input.weaponStep = -1;
+    input.throttle = 0.5f;
+    dv::holdPresses(input, edges);
+    EXPECT_EQ(input.punch, 0);
+    std::vector<dv::ControlInput> seen;
+    dv::runFixedSteps(acc, edges, input, false, [&](const dv::ControlInput& in) { seen.push_back(in); });
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_EQ(seen[0].punch, 1);
+    EXPECT_EQ(seen[0].weaponStep, -1);
+    EXPECT_EQ(seen[1].punch, 0);
+    EXPECT_EQ(seen[1].weaponStep, 0);
+    EXPECT_FLOAT_EQ(seen[1].throttle, 0.5f);
+}

@@ -420,3 +420,20 @@ TEST(SceneCapture, BlastClearsTheRing) {
     EXPECT_GE(before, 300);
     EXPECT_LE(after * 10, before) << "before " << before << " after " << after;
 }
+
+// In front of the player in the island's hangar: the player's purple shirt
+// stands in the middle of the picture, and nowhere else.
+TEST(SceneCapture, PlayerStandsInTheHangar) {
+    Ppm p = captureView("player_hangar", "sentinel", "-203,1.5,1699.5,-204,1,1703");
+    ASSERT_EQ(p.width, 640);
+    int middle = 0, elsewhere = 0;
+    for (int y = 0; y < p.height; ++y)
+        for (int x = 0; x < p.width; ++x) {
+            const Rgb c = p.at(x, y);
+            if (!(c.b > c.g + 40 && c.r > c.g + 20)) continue;
+            const bool centre = std::abs(x - 320) < 70 && std::abs(y - 180) < 100;
+            ++(centre ? middle : elsewhere);
+        }
+    EXPECT_GE(middle, 600);
+    EXPECT_LE(elsewhere, 50);
+}

@@ -253,4 +253,43 @@ TEST_F(AirborneTest, CanopyUnderTheParachuteAndRibbonsInFlight) {
     for (const Instance& ribbon : trail) EXPECT_EQ(ribbon.tint.w, 6.0f);
 }
 
+// The first spot east of the street where a body 2 m up would touch a wall.
+Vec3 wallEastOfStreet(const Game& g) {
+    for (float x = street.x; x < street.x + 300; x += 0.25f) {
+        Vec3 p{x, 0, street.z};
+        p.y = groundHeight(p) + 2.0f;
+        if (g.world.overlapsCapsule(p, 0.28f, 1.65f, false)) return p;
+    }
+    return {};
+}
+
+TEST_F(AirborneTest, AWallStopsAFlightAndThrowsAFallingBody) {
+    const Vec3 wall = wallEastOfStreet(*game);
+    ASSERT_NE(wall, Vec3{});
+    const Vec3 start = wall - Vec3{3, 0, 0};
+    startPlayerFreefall(*game, start, {20, 0, 0}, 0.0f);
+    step(30);
+    EXPECT_EQ(game->airborneMode, AirborneMode::Grounded);
+    ASSERT_TRUE(game->playerRagdoll.has_value());
+    // Slow downwards: thrown, but no fall to take damage from.
+    EXPECT_EQ(game->playerRagdoll->fromFreefall, 0);
+    EXPECT_EQ(game->counters[Counter::ejections], 1);
+    EXPECT_LT(body().position.x, wall.x);
+
+    SetUp();
+    game->powerUps.rainbow = 10;
+    body().position = body().previousPosition = start;
+    step(press(&ControlInput::jump), 1);
+    ASSERT_EQ(game->airborneMode, AirborneMode::PowerFlight);
+    // Flying east with the stick pushed, into the wall and stopped there.
+    ControlInput east;
+    east.cameraYaw = 0.5f * pi;
+    east.moveForward = 1;
+    step(east, 60);
+    EXPECT_EQ(game->airborneMode, AirborneMode::PowerFlight);
+    EXPECT_FALSE(game->playerRagdoll.has_value());
+    EXPECT_LT(body().position.x, wall.x);
+    EXPECT_GT(body().position.x, wall.x - 1.0f);
+}
+
 }

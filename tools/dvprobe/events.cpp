@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -10,6 +11,7 @@
 #include "core/benchmark_input.h"
 #include "core/game.h"
 #include "core/tick.h"
+#include "people/people.h"
 #include "dvprobe.h"
 
 namespace {
@@ -119,10 +121,77 @@ void airborneTopic(const dv::Game& g, EventLog& log) {
     log.set("airborne", airborneModeName(int(g.airborneMode)), "grounded");
 }
 
+std::string format(const char* pattern, auto... values) {
+    char text[160];
+    std::snprintf(text, sizeof text, pattern, values...);
+    return text;
+}
+
+// Every tracer written since the tick before, from the muzzle to where the
+// shot stopped: the player's pellets and the officers' shots alike.
+void shotTopic(const dv::Game& g, EventLog& log) {
+    float& seen = log.number("shot.cursor");
+    const uint64_t cursor = g.lastShot.combatEventCursor;
+    // A whole ring of shots in one tick is all there is to print.
+    uint64_t k = std::max<uint64_t>(uint64_t(seen), cursor >= dv::combatEventCount ? cursor - dv::combatEventCount : 0);
+    for (; k < cursor; ++k) {
+        const dv::CombatEvent& e = g.combatEvents[size_t(k % dv::combatEventCount)];
+        log.line(format("shot %.2f %.2f %.2f %.2f %.2f %.2f %s", e.from.x, e.from.y, e.from.z, e.to.x, e.to.y, e.to.z,
+                        e.hitPerson ? "hit" : "miss"));
+    }
+    seen = float(cursor);
+}
+
+// The player's health when it moved by 1 or more since the last line.
+void healthTopic(const dv::Game& g, EventLog& log) {
+    const dv::Character* c = g.entities.character(g.entities.playerCharacterId);
+    if (!c) return;
+    float& shown = log.number("health");
+    float& started = log.number("health.started");
+    if (started == 0 || std::abs(c->health - shown) >= 1.0f) {
+        if (started != 0) log.line(format("health %.1f", c->health));
+        shown = c->health;
+        started = 1;
+    }
+}
+
+// The tick in which the died or arrested sequence puts the player back.
+void respawnTopic(const dv::Game& g, EventLog& log) {
+    float& before = log.number("down.time");
+    float& kind = log.number("down.kind");
+    if (dv::respawnDue(dv::DownKind(int(kind)), before, before + dv::tickSeconds)) {
+        const dv::Transform& p = *g.playerTransform();
+        log.line(format("respawn %.2f %.2f %.2f %.4f", p.position.x, p.position.y, p.position.z, p.heading));
+    }
+    before = g.down.time;
+    kind = float(int(g.down.kind));
+}
+
+const char* revengeStateName(dv::RevengeState s) {
+    switch (s) {
+    case dv::RevengeState::None: return "none";
+    case dv::RevengeState::Provoked: return "provoked";
+    case dv::RevengeState::Glaring: return "glaring";
+    case dv::RevengeState::Brawling: return "brawling";
+    case dv::RevengeState::Swinging: return "swinging";
+    case dv::RevengeState::ApproachingCar: return "approachingcar";
+    case dv::RevengeState::AtDoor: return "atdoor";
+    case dv::RevengeState::PullingOut: return "pullingout";
+    case dv::RevengeState::Driving: return "driving";
+    }
+    return "unknown";
+}
+
+void revengeTopic(const dv::Game& g, EventLog& log) {
+    for (size_t i = 0; i < g.encounters.size(); ++i)
+        log.set("revenge " + std::to_string(i), revengeStateName(g.encounters[i].state), "none");
+}
+
 // The topics in the order their lines are printed within one tick. A further
 // topic is one function and one entry here.
 using Topic = void (*)(const dv::Game&, EventLog&);
-const Topic topics[] = {starsTopic, radioTopic, unitTopic, pursuitTopic, surrenderTopic, downTopic, airborneTopic};
+const Topic topics[] = {starsTopic,   radioTopic,  unitTopic,    pursuitTopic, surrenderTopic, downTopic,
+                        airborneTopic, shotTopic, healthTopic, respawnTopic, revengeTopic};
 
 struct Press {
     bool enterExit = false; // else jump
@@ -190,7 +259,10 @@ int eventsCommand(int argc, char** argv) {
                 input.jump = 1;
             }
         }
+        // A press shows at the clock of the tick it reaches.
         dv::tick(*game, input, dv::tickSeconds);
+        if (input.punch) log.line("punch");
+        if (input.shove) log.line("shove");
         for (Topic topic : topics) topic(*game, log);
     }
     std::printf("ticks %ld\n", ticks);

@@ -96,12 +96,13 @@ void startCardPreset(Game& g, FrameInfo&) {
     t.previousPosition = t.position;
 }
 
-// Two seconds after a death in career mode, with the hospital's bill.
+// A second after a death in career mode, with the hospital's bill, while the
+// red tint still shows through the fade.
 void diedPreset(Game& g, FrameInfo&) {
     g.career.enabled = 1;
     g.down.kind = dv::DownKind::Died;
     g.down.lastKind = dv::DownKind::Died;
-    g.down.time = 2.0f;
+    g.down.time = 1.0f;
     g.career.resultCode = dv::ResultDied;
     g.career.resultAmount = 250;
     g.career.resultTime = 4.0f;
