@@ -94,16 +94,19 @@ TEST_F(AirborneTest, LandingsOnGroundAndWater) {
         const char* name;
         Vec3 at;
         float speed; // m/s down
-        bool thrown;
+        bool rainbow;
+        bool thrown, hurt, died;
     } cases[] = {
-        {"ground soft", street, 8.4f, false},
-        {"ground hard", street, 9.0f, true},
-        {"water swim", sea, 24.0f, false},
-        {"water hard", sea, 26.0f, true},
+        {"ground soft", street, 8.4f, false, false, false, false},
+        {"ground hard", street, 9.0f, false, true, true, false},
+        {"ground hard under RAINBOW", street, 9.0f, true, true, false, false},
+        {"water swim", sea, 24.0f, false, false, false, false},
+        {"water hard", sea, 26.0f, false, true, true, true},
     };
     for (auto c : cases) {
         SCOPED_TRACE(c.name);
         SetUp();
+        game->powerUps.rainbow = c.rainbow ? 60.0f : 0.0f;
         const WaterSample w = waterAt(c.at, game->clock);
         const bool water = w.valid != 0;
         const float surface = water ? w.height : groundHeight(c.at);
@@ -120,6 +123,8 @@ TEST_F(AirborneTest, LandingsOnGroundAndWater) {
         if (!water && !c.thrown) EXPECT_FLOAT_EQ(player().landingSquash, 0.9f);
         // A fall is no ejection.
         EXPECT_EQ(game->counters[Counter::ejections], 0);
+        EXPECT_EQ(player().health < 150, c.hurt);
+        EXPECT_EQ(game->down.kind == DownKind::Died, c.died);
     }
 }
 

@@ -65,6 +65,8 @@ TEST(FreefallProbe, OverTheSeaWithAndWithoutTheParachute) {
     EXPECT_EQ(plain.parachuteAt, -1);
     EXPECT_EQ(plain.surface, "water");
     EXPECT_EQ(plain.landing, "thrown");
+    EXPECT_EQ(plain.health, 0.0f);
+    EXPECT_EQ(plain.down, "died");
 
     const FreefallRun chute = probeFreefall({"4.6", "1250", "300", "150"});
     ASSERT_GT(chute.parachuteAt, 0);
