@@ -117,10 +117,16 @@ TEST_F(AirborneTest, LandingsOnGroundAndWater) {
         EXPECT_FALSE(game->airborneBody.has_value());
         EXPECT_EQ(game->airborne.velocity, Vec3{});
         EXPECT_EQ(game->playerRagdoll.has_value(), c.thrown);
-        if (c.thrown) EXPECT_EQ(game->playerRagdoll->fromFreefall, 1);
+        if (c.thrown) {
+            EXPECT_EQ(game->playerRagdoll->fromFreefall, 1);
+        }
         EXPECT_EQ(player().swimming, water && !c.thrown);
-        if (water) EXPECT_NEAR(body().position.y, w.height - 0.72f, 0.1f);
-        if (!water && !c.thrown) EXPECT_FLOAT_EQ(player().landingSquash, 0.9f);
+        if (water) {
+            EXPECT_NEAR(body().position.y, w.height - 0.72f, 0.1f);
+        }
+        if (!water && !c.thrown) {
+            EXPECT_FLOAT_EQ(player().landingSquash, 0.9f);
+        }
         // A fall is no ejection.
         EXPECT_EQ(game->counters[Counter::ejections], 0);
         EXPECT_EQ(player().health < 150, c.hurt);

@@ -10,6 +10,7 @@
 #include "core/tick.h"
 #include "people/combat_steps.h"
 #include "people/people.h"
+#include "support/placing.h"
 #include "support/shared_game.h"
 
 using namespace dv;
@@ -22,28 +23,17 @@ constexpr Vec3 street{0.0f, 0.0f, -25.0f};
 class CombatTest : public dvtest::SharedGameTest<CombatTest> {
 protected:
     void SetUp() override {
-        Game& g = *game;
-        g.resetWorld(0);
-        g.pedestrians.population = 0;
-        g.pedestrians.resetAll();
-        for (int i = 0; i < pedestrianSlotCount; ++i) g.pedRagdolls[size_t(i)].reset();
-        g.playerRagdoll.reset();
-        for (PathVehicle& v : g.pathVehicles) v.active = 0;
+        dvtest::resetQuietCity(*game);
         // Parked cars would stop pellets meant for people.
-        for (TrafficCar& c : g.trafficCars) c.transform.position = {5000, 0, 5000};
+        dvtest::parkTrafficFarAway(*game);
         standPlayer(street, 0.0f);
     }
 
-    static Vec3 ground(Vec3 p) {
-        p.y = groundHeight(p);
-        return p;
-    }
+    static Vec3 ground(Vec3 p) { return dvtest::onGround(p); }
     static Character& player() { return *game->entities.character(game->entities.playerCharacterId); }
     static Transform& body() { return *game->entities.transform(game->entities.playerCharacterId); }
     static void standPlayer(Vec3 p, float heading) {
-        Transform& t = body();
-        t.position = t.previousPosition = ground(p);
-        t.heading = t.previousHeading = heading;
+        dvtest::putAt(body(), ground(p), heading);
         player() = Character{};
     }
     static int place(Vec3 p, float heading = 0.0f) {

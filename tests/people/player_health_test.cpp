@@ -7,6 +7,7 @@
 #include "core/ground.h"
 #include "core/tick.h"
 #include "people/people.h"
+#include "support/placing.h"
 #include "support/shared_game.h"
 
 using namespace dv;
@@ -18,13 +19,8 @@ constexpr Vec3 street{0.0f, 0.0f, -25.0f};
 class PlayerHealthTest : public dvtest::SharedGameTest<PlayerHealthTest> {
 protected:
     void SetUp() override {
-        Game& g = *game;
-        g.resetWorld(0);
-        g.pedestrians.population = 0;
-        g.pedestrians.resetAll();
-        g.playerRagdoll.reset();
-        Transform& t = body();
-        t.position = t.previousPosition = {street.x, groundHeight(street), street.z};
+        dvtest::resetQuietCity(*game);
+        dvtest::putAt(body(), dvtest::onGround(street));
         player() = Character{};
     }
     static Character& player() { return *game->entities.character(game->entities.playerCharacterId); }

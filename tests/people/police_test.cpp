@@ -10,7 +10,6 @@
 #include "core/tick.h"
 #include "people/people.h"
 #include "people/police_local.h"
-#include "quiet_city.h"
 #include "support/placing.h"
 #include "support/shared_game.h"
 #include "water/water.h"

@@ -6,6 +6,7 @@
 #include "core/ground.h"
 #include "core/tick.h"
 #include "people/people.h"
+#include "support/placing.h"
 #include "support/shared_game.h"
 #include "vehicles/car_dynamics.h"
 
@@ -18,21 +19,11 @@ constexpr Vec3 street{0.0f, 0.0f, -25.0f};
 class RevengeTest : public dvtest::SharedGameTest<RevengeTest> {
 protected:
     void SetUp() override {
-        Game& g = *game;
-        g.resetWorld(0);
-        g.pedestrians.population = 0;
-        g.pedestrians.resetAll();
-        for (int i = 0; i < pedestrianSlotCount; ++i) g.pedRagdolls[size_t(i)].reset();
-        g.playerRagdoll.reset();
-        Transform& t = body();
-        t.position = t.previousPosition = ground(street);
-        t.heading = t.previousHeading = 0;
+        dvtest::resetQuietCity(*game);
+        dvtest::putAt(body(), ground(street));
         player() = Character{};
     }
-    static Vec3 ground(Vec3 p) {
-        p.y = groundHeight(p);
-        return p;
-    }
+    static Vec3 ground(Vec3 p) { return dvtest::onGround(p); }
     static Character& player() { return *game->entities.character(game->entities.playerCharacterId); }
     static Transform& body() { return *game->entities.transform(game->entities.playerCharacterId); }
     static int vengeful(Vec3 p) {

@@ -8,7 +8,7 @@
 #include "core/game.h"
 #include "people/people.h"
 #include "people/police_local.h"
-#include "quiet_city.h"
+#include "support/placing.h"
 #include "support/shared_game.h"
 
 using namespace dv;

@@ -1,5 +1,6 @@
 #pragma once
 #include "core/game.h"
+#include "core/ground.h"
 
 namespace dvtest {
 
@@ -23,6 +24,22 @@ inline void clearPeople(dv::Game& game) {
     game.pedestrians.population = 0;
     game.pedestrians.resetAll();
     for (int i = 0; i < dv::pedestrianSlotCount; ++i) game.pedRagdolls[size_t(i)].reset();
+}
+
+// The default scene with nobody about: no pedestrians (and none spawning), no
+// lying bodies, no path vehicles, the player on his feet, so a test places
+// exactly whom it needs.
+inline void resetQuietCity(dv::Game& game) {
+    game.resetWorld(0);
+    clearPeople(game);
+    game.playerRagdoll.reset();
+    for (dv::PathVehicle& v : game.pathVehicles) v.active = 0;
+}
+
+// The point moved up or down onto the ground.
+inline dv::Vec3 onGround(dv::Vec3 p) {
+    p.y = dv::groundHeight(p);
+    return p;
 }
 
 // The traffic cars parked in a row far from the player's start, out of any
