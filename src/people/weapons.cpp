@@ -92,7 +92,7 @@ void pelletAgainstVehicles(Game& game, Vec3 o, Vec3 d, PelletHit& hit) {
 }
 
 void shootPedestrian(Game& game, const PelletHit& hit, Vec3 direction, Vec3 end, bool suppressed) {
-    const WeaponSpec& spec = weaponSpec(game.weapons.slot);
+    const WeaponSpec& info = weaponSpec(game.weapons.slot);
     const int i = hit.pedestrian;
     const Pedestrian& p = game.pedestrians.slots[size_t(i)];
     const bool officer = p.officer != 0;
@@ -108,12 +108,12 @@ void shootPedestrian(Game& game, const PelletHit& hit, Vec3 direction, Vec3 end,
     }
     const bool hadBody = game.pedRagdolls[size_t(i)].has_value();
     const Vec3 position = p.position;
-    if (damagePedestrian(game, i, hit.headshot ? p.health : spec.damage)) {
+    if (damagePedestrian(game, i, hit.headshot ? p.health : info.damage)) {
         if (reported) reportCrime(game, CrimeKind::PedestrianKilled, position, pedestrianSlotCount);
         if (officer) game.counters.add(Counter::officersKilled);
         return;
     }
-    if (!hadBody && float(spec.pellets) * spec.damage > 25.0f) {
+    if (!hadBody && float(info.pellets) * info.damage > 25.0f) {
         RagdollBody& body = emplaceRagdollBody(game.pedRagdolls[size_t(i)]);
         body.heading = p.heading;
         launchRagdoll(body.ragdoll, p.position, p.heading, p.velocity, direction * 3.0f + Vec3{0, 0.6f, 0}, end, 0.2f,
@@ -157,7 +157,7 @@ float rayCylinder(Vec3 o, Vec3 d, Vec3 base, float radius, float height) {
 
 void fireWeapon(Game& game, Vec3 origin, Vec3 direction) {
     WeaponState& w = game.weapons;
-    const WeaponSpec& spec = weaponSpec(w.slot);
+    const WeaponSpec& info = weaponSpec(w.slot);
     LastShot& shot = game.lastShot;
     const bool suppressed = w.slot == pistolSlot && shot.suppressorFitted;
     const Transform& body = *game.entities.transform(game.entities.playerCharacterId);
@@ -166,13 +166,13 @@ void fireWeapon(Game& game, Vec3 origin, Vec3 direction) {
 
     // Seeded by the shot's serial: a replay spreads alike, the next shot not.
     uint32_t state = uint32_t(shot.serial) * 0x9E3779B1u + 0x9E3779B9u;
-    const float s = spec.spread;
+    const float s = info.spread;
     bool anyHit = false;
-    for (int k = 0; k < spec.pellets; ++k) {
+    for (int k = 0; k < info.pellets; ++k) {
         const float z1 = nextSpread(state), y1 = nextSpread(state), x1 = nextSpread(state);
         const Vec3 d =
             normalize(direction + Vec3{2.0f * s * (x1 - 0.5f), 1.4f * s * (y1 - 0.5f), 2.0f * s * (z1 - 0.5f)});
-        const float range = spec.range;
+        const float range = info.range;
         PelletHit hit;
         hit.t = game.world.castSegment(origin, origin + d * range, 0.02f) * range;
         pelletAgainstPedestrians(game, origin, d, hit);
