@@ -31,6 +31,13 @@ protected:
 
     static Vec3 ground(Vec3 p) { return dvtest::onGround(p); }
     static Character& player() { return *game->entities.character(game->entities.playerCharacterId); }
+    // The player at the wheel of his car, parked on the street.
+    static Transform& seatInCar(float heading = 0.0f) {
+        Transform& car = *game->entities.transform(game->entities.playerVehicleId);
+        dvtest::putAt(car, ground(street), heading);
+        player().inVehicle = 1;
+        return car;
+    }
     static Transform& body() { return *game->entities.transform(game->entities.playerCharacterId); }
     static void standPlayer(Vec3 p, float heading) {
         dvtest::putAt(body(), ground(p), heading);
@@ -326,7 +333,6 @@ TEST_F(CombatTest, OfficersHitChanceAndBystanders) {
 TEST_F(CombatTest, TyreShotsReachTwentyFourMetres) {
     Game& g = *game;
     EntityStore& e = g.entities;
-    Transform& car = *e.transform(e.playerVehicleId);
     Vehicle& v = *e.vehicle(e.playerVehicleId);
     // The car turned so that its right side faces an open stretch of street.
     float heading = -1;
@@ -345,11 +351,9 @@ TEST_F(CombatTest, TyreShotsReachTwentyFourMetres) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.distance);
         SetUp();
-        car.position = car.previousPosition = ground(street);
-        car.heading = car.previousHeading = heading;
+        const Transform& car = seatInCar(heading);
         v.speed = v.lateralSpeed = 0;
         v.flatTyres = 0;
-        player().inVehicle = 1;
         Vec3 spot = street + headingRight(heading) * c.distance;
         const int officer = place(spot);
         // Exactly that far, however the rotation rounds.
@@ -369,10 +373,7 @@ TEST_F(CombatTest, TyreShotsReachTwentyFourMetres) {
 TEST_F(CombatTest, ATyreShotPastABystanderIsNotFired) {
     Game& g = *game;
     EntityStore& e = g.entities;
-    Transform& car = *e.transform(e.playerVehicleId);
-    car.position = car.previousPosition = ground(street);
-    car.heading = car.previousHeading = 0;
-    player().inVehicle = 1;
+    seatInCar();
     const int officer = place(street + Vec3{8, 0, 0});
     g.pedestrians.setOfficer(officer, true);
     const int by = place(street + Vec3{4, 0, 0.0f});
@@ -392,11 +393,7 @@ TEST_F(CombatTest, ATyreShotPastABystanderIsNotFired) {
 
 TEST_F(CombatTest, PullOutThrowsThePlayerBesideTheDoor) {
     Game& g = *game;
-    EntityStore& e = g.entities;
-    Transform& car = *e.transform(e.playerVehicleId);
-    car.position = car.previousPosition = ground(street);
-    car.heading = car.previousHeading = 0;
-    player().inVehicle = 1;
+    const Transform& car = seatInCar();
     const int serial = g.lastMeleeHit.serial;
     pullPlayerOutOfCar(g);
     EXPECT_FALSE(g.isPlayerInVehicle());
