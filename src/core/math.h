@@ -3,6 +3,7 @@
 // and the angle and pose helpers every moving thing uses. World space is
 // right-handed with y up; a heading h faces (sin h, 0, -cos h).
 #include <cmath>
+#include <cstdint>
 #include <numbers>
 
 namespace dv {
@@ -161,5 +162,16 @@ inline float relax(float v, float t, float rate, float dt) {
 // Blends two angles the short way round: a + remainder(b - a, 2 pi) * t.
 inline float lerpAngle(float a, float b, float t) { return a + std::remainder(b - a, twoPi) * t; }
 inline Vec3 yawDirection(float yaw) { return {std::sin(yaw), 0.0f, -std::cos(yaw)}; }
+
+// A fixed 32-bit mixing hash: the same key always gives the same bits, so
+// crashes, smoke and fights draw the same "random" values on every run.
+constexpr uint32_t mixHash32(uint32_t x) {
+    x ^= x >> 16;
+    x *= 0x7feb352du;
+    x ^= x >> 15;
+    x *= 0x846ca68bu;
+    x ^= x >> 16;
+    return x;
+}
 
 }

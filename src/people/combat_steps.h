@@ -13,8 +13,7 @@ void pursueAttacker(Game& game, int slot);
 
 // The integer hash of the officers' shots and the revenge blows, and the
 // uniform number in [0, 1) drawn from a key through it.
-uint32_t lowbias32(uint32_t x);
-inline float hashUnit(uint32_t key) { return float(lowbias32(key) >> 8) * (1.0f / 16777216.0f); }
+inline float hashUnit(uint32_t key) { return float(mixHash32(key) >> 8) * (1.0f / 16777216.0f); }
 
 // The horizontal unit vector from one point toward another; fallback when
 // they (nearly) coincide.

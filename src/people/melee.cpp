@@ -71,15 +71,6 @@ void pursueAttacker(Game& game, int slot) {
     if (game.pursuits[size_t(slot)].state == PursuitState::None) startOfficerPursuit(game, slot);
 }
 
-uint32_t lowbias32(uint32_t x) {
-    x ^= x >> 16;
-    x *= 0x7FEB352Du;
-    x ^= x >> 15;
-    x *= 0x846CA68Bu;
-    x ^= x >> 16;
-    return x;
-}
-
 Vec3 horizontalUnit(Vec3 from, Vec3 to, Vec3 fallback) {
     const Vec3 u{to.x - from.x, 0, to.z - from.z};
     const float d = length(u);

@@ -11,16 +11,6 @@
 
 namespace dv {
 
-// The 32-bit mixing hash the smoke of burning vehicles draws from.
-constexpr uint32_t mixHash32(uint32_t x) {
-    x ^= x >> 16;
-    x *= 0x7feb352du;
-    x ^= x >> 15;
-    x *= 0x846ca68bu;
-    x ^= x >> 16;
-    return x;
-}
-
 // A linear congruential stream whose draws are (x >> 8) / 2^24, in [0, 1):
 // the same seed always gives the same explosion or the same shards.
 struct LcgStream {

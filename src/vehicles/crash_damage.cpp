@@ -59,19 +59,9 @@ uint32_t wheelBit(bool front, bool left) {
     return left ? WheelRearLeft : WheelRearRight;
 }
 
-// A fixed integer hash, so the same crash throws the same chips.
-uint32_t mixBits(uint32_t x) {
-    x ^= x >> 16;
-    x *= 0x7feb352dU;
-    x ^= x >> 15;
-    x *= 0x846ca68bU;
-    x ^= x >> 16;
-    return x;
-}
-
 // A value in lo..hi drawn from the chip's ring cursor and a channel number.
 float chipValue(uint64_t cursor, uint32_t channel, float lo, float hi) {
-    uint32_t h = mixBits(uint32_t(cursor) * 0x9e3779b9U + mixBits(channel + 0x51ed27U) + uint32_t(cursor >> 32));
+    uint32_t h = mixHash32(uint32_t(cursor) * 0x9e3779b9U + mixHash32(channel + 0x51ed27U) + uint32_t(cursor >> 32));
     return lo + (hi - lo) * float(h >> 8) * (1.0f / 16777216.0f);
 }
 
