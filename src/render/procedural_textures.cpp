@@ -109,6 +109,22 @@ GLuint uploadMipmapped(GLenum target, int size, int layers, int levels, const ui
         gl.TextureSubImage3D(texture, 0, 0, 0, 0, size, size, layers, GL_RGBA, GL_UNSIGNED_BYTE, texels);
     }
     gl.GenerateTextureMipmap(texture);
+    // Mipmaps are made by drawing into each level. A software rasteriser may
+    // go on treating a texture it once drew into as a render target, and then
+    // waits for every queued draw whenever a pass binds it. The finished
+    // levels are copied into a texture that was never drawn into.
+    GLuint copy = 0;
+    gl.CreateTextures(target, 1, &copy);
+    if (target == GL_TEXTURE_2D)
+        gl.TextureStorage2D(copy, levels, GL_RGBA8, size, size);
+    else
+        gl.TextureStorage3D(copy, levels, GL_RGBA8, size, size, layers);
+    for (int level = 0; level < levels; ++level) {
+        int edge = std::max(1, size >> level);
+        gl.CopyImageSubData(texture, target, level, 0, 0, 0, copy, target, level, 0, 0, 0, edge, edge, layers);
+    }
+    gl.DeleteTextures(1, &texture);
+    texture = copy;
     gl.TextureParameteri(texture, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
     gl.TextureParameteri(texture, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     gl.TextureParameteri(texture, GL_TEXTURE_WRAP_S, GL_REPEAT);
