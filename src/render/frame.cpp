@@ -63,7 +63,31 @@ void bucketDynamicInstances(Renderer& r, const InstanceList& list) {
         if (instance.meshSlot < meshSlotCount) r.dynamicBatches[instance.meshSlot].push_back(instance);
 }
 
+// How far the middle of a slice may have moved for its layer from the last
+// frame to be kept: the 3 m margin of the slice's sphere for the middle
+// cascade; for the far one more, as its last 17 % fades out anyway.
+constexpr float keptCascadeDrift[shadowCascadeCount] = {0.0f, 3.0f, 12.0f}; // Metres
+
+// Cascade i of the two far ones is drawn on every other frame, the two in
+// turns, and kept on the frames between when it may be: drawn the frame
+// before from the same world, its slice moved little, and nearly the same
+// axes and scale (the sun moves a little every frame; a new field of view
+// changes the scale).
+bool keepCascade(const Renderer& r, int i, const Mat4& fresh, Vec3 centre, const StaticWorld* world) {
+    const KeptCascade& kept = r.keptCascades[size_t(i)];
+    if (!r.alternateCascades || i == 0 || (r.shadowFrame + unsigned(i)) % 2 == 0 || !kept.drawnLastFrame ||
+        kept.world != world || distance(centre, kept.centre) >= keptCascadeDrift[i])
+        return false;
+    for (int column = 0; column < 3; ++column)
+        for (int row = 0; row < 3; ++row) {
+            float a = fresh.m[column * 4 + row], b = kept.matrix.m[column * 4 + row];
+            if (std::fabs(a - b) > 0.01f * (std::fabs(a) + std::fabs(b)) + 1e-6f) return false;
+        }
+    return true;
+}
+
 void clearShadowLayers(Renderer& r) {
+    r.keptCascades = {};
     const float one = 1.0f;
     for (int i = 0; i < shadowCascadeCount; ++i) {
         gl.NamedFramebufferTextureLayer(r.shadowFramebuffer, GL_DEPTH_ATTACHMENT, r.shadowTexture, 0, i);
@@ -89,6 +113,14 @@ void shadowPass(Renderer& r, const SceneSource& source, const CameraView& camera
     const float one = 1.0f;
     for (int i = 0; i < shadowCascadeCount; ++i) {
         lightVP[i] = cascadeLightMatrix(camera, aspect, sun, cascadeNear[i], cascadeFar[i], r.shadowSize);
+        Vec3 centre = cascadeCentre(camera, cascadeNear[i], cascadeFar[i]);
+        KeptCascade& kept = r.keptCascades[size_t(i)];
+        if (keepCascade(r, i, lightVP[i], centre, source.world)) {
+            lightVP[i] = kept.matrix;
+            kept.drawnLastFrame = false;
+            continue;
+        }
+        kept = {true, lightVP[i], centre, source.world};
         FrustumPlanes planes = extractFrustumPlanes(lightVP[i]);
         FrustumPlanes unit = unitPlanes(planes);
         r.passInstances.clear();
@@ -116,6 +148,7 @@ void shadowPass(Renderer& r, const SceneSource& source, const CameraView& camera
         gl.UseProgram(GLuint(still.program));
         drawWorldChunks(r, planes, camera.eye, true, nullptr, source.parallel);
     }
+    ++r.shadowFrame;
     gl.Disable(GL_POLYGON_OFFSET_FILL);
 }
 
@@ -224,11 +257,11 @@ void mainPass(Renderer& r, const SceneSource& source, const CameraView& camera, 
         depthOnly[size_t(SceneKind::general)] = nullptr;
         for (const ShaderProgram* program : {depthOnly[0], depthOnly[size_t(SceneKind::vegetation)]})
             setSceneUniforms(r, *program, source, camera, frame, view, viewProjection, sun, lightVP);
-        issueInstanceDraws(r, &depthOnly);
+        issueInstanceDraws(r, &depthOnly, r.flushInParts);
         drawWorldChunks(r, planes, camera.eye, false, &depthOnly, source.parallel);
         gl.DepthFunc(GL_LEQUAL);
     }
-    issueInstanceDraws(r);
+    issueInstanceDraws(r, nullptr, r.flushInParts);
 }
 
 void skyPass(Renderer& r, const CameraView& camera, const FrameInfo& frame, const Mat4& viewProjection, Vec3 sun) {
@@ -325,11 +358,12 @@ int prepareInstanceBatches(Renderer& r, const ScenePrograms* programs) {
     return int(r.passInstances.size());
 }
 
-void issueInstanceDraws(Renderer& r, const ScenePrograms* programs) {
+void issueInstanceDraws(Renderer& r, const ScenePrograms* programs, bool inParts) {
     const std::vector<InstanceDraw>& draws = r.passDraws;
     if (draws.empty()) return;
     gl.BindVertexArray(r.meshVertexArray);
     const ShaderProgram* current = nullptr;
+    long unflushed = 0;
     for (const InstanceDraw& d : draws) {
         const MeshSlot& slot = r.meshSlots[size_t(d.slot)];
         if (slot.vertexCount == 0) continue;
@@ -341,6 +375,11 @@ void issueInstanceDraws(Renderer& r, const ScenePrograms* programs) {
         }
         gl.DrawArraysInstancedBaseInstance(GL_TRIANGLES, GLint(slot.firstVertex), GLsizei(slot.vertexCount), d.count,
                                            GLuint(d.first));
+        unflushed += long(slot.vertexCount) * d.count;
+        if (inParts && unflushed >= flushPartVertices) {
+            gl.Flush();
+            unflushed = 0;
+        }
     }
 }
 
@@ -377,6 +416,8 @@ RenderStats renderSceneFrom(Renderer& r, SceneSource& source, const CameraView& 
     // With the sun this low the scene ignores shadows, so the map is left as it is.
     else if (sun.y > -0.035f)
         shadowPass(r, source, camera, aspect, sun, frame, lightVP, stats);
+    else
+        r.keptCascades = {};
     clock.mark("shadow");
 
     // Without a fresh shadow map this frame's lighting is unshadowed: shadows

@@ -123,15 +123,19 @@ Vec3 sunDirection(float timeOfDay) {
     return normalize(Vec3{0.93f * std::cos(p), std::sin(p), 0.46f * std::cos(p) + 0.16f});
 }
 
-Mat4 cascadeLightMatrix(const CameraView& camera, float aspect, Vec3 sun, float n, float f, int shadowSize) {
+Vec3 cascadeCentre(const CameraView& camera, float n, float f) {
     Vec3 forward = camera.target - camera.eye;
     forward = dot(forward, forward) < 1e-12f ? Vec3{0.0f, 0.0f, -1.0f} : normalize(forward);
+    return camera.eye + forward * ((n + f) / 2.0f);
+}
+
+Mat4 cascadeLightMatrix(const CameraView& camera, float aspect, Vec3 sun, float n, float f, int shadowSize) {
     float t = std::tan(camera.fovY / 2.0f);
     float half = (f - n) / 2.0f;
     // Bounding sphere of the cascade's slice of the view frustum, whole
     // metres with a margin, so the texel size never changes while driving.
     float radius = std::ceil(std::sqrt((t * f) * (t * f) * (aspect * aspect + 1.0f) + half * half) + 3.0f);
-    Vec3 centre = camera.eye + forward * ((n + f) / 2.0f);
+    Vec3 centre = cascadeCentre(camera, n, f);
     Vec3 up = std::fabs(sun.y) > 0.97f ? Vec3{0.0f, 0.0f, 1.0f} : Vec3{0.0f, 1.0f, 0.0f};
     // Move the centre in whole texels of the light's view so that shadow
     // edges do not shimmer as the camera moves.

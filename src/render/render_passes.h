@@ -45,6 +45,8 @@ Mat4 viewMatrix(Vec3 eye, Vec3 target, Vec3 up);
 Mat4 projectionMatrix(float fovY, float aspect, float farPlane);
 // Sun direction for a time of day (0.25 rising, 0.5 highest, 0.75 setting).
 Vec3 sunDirection(float timeOfDay);
+// The middle of a cascade's slice of the view, on the line of sight.
+Vec3 cascadeCentre(const CameraView& camera, float nearDistance, float farDistance);
 // Light view-projection of one shadow cascade, snapped to whole texels.
 Mat4 cascadeLightMatrix(const CameraView& camera, float aspect, Vec3 sun, float nearDistance, float farDistance,
                         int shadowSize);
@@ -76,7 +78,10 @@ int drawInstanceBatches(Renderer& r, const ScenePrograms* programs = nullptr);
 // the draws issued, which a pass may do more than once. Given programs per
 // kind, the draws use those instead, and skip a kind whose entry is null.
 int prepareInstanceBatches(Renderer& r, const ScenePrograms* programs);
-void issueInstanceDraws(Renderer& r, const ScenePrograms* programs = nullptr);
+// With `inParts`, the GL is flushed whenever the draws since the last flush
+// reach flushPartVertices vertices.
+void issueInstanceDraws(Renderer& r, const ScenePrograms* programs = nullptr, bool inParts = false);
+constexpr long flushPartVertices = 40000;
 // Appends an instance to the pass list (unit cube) or the static batch of its slot.
 void addPassInstance(Renderer& r, const Instance& instance);
 

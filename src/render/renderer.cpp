@@ -99,6 +99,8 @@ Renderer::Renderer(std::filesystem::path directory, int shadowMapSize) : shaderD
 
     const char* rendererName = reinterpret_cast<const char*>(gl.GetString(GL_RENDERER));
     depthFirst = softwareRasteriser(rendererName ? rendererName : "");
+    flushInParts = depthFirst;
+    alternateCascades = depthFirst;
 
     passInstances.reserve(16000);
     ui.vertices.reserve(36000);
@@ -136,6 +138,7 @@ void createShadowMap(Renderer& r, int size) {
     r.shadowTexture = 0;
     if (r.shadowFramebuffer == 0) r.shadowFramebuffer = newFramebuffer();
     r.shadowSize = size;
+    r.keptCascades = {};
     gl.CreateTextures(GL_TEXTURE_2D_ARRAY, 1, &r.shadowTexture);
     gl.TextureStorage3D(r.shadowTexture, 1, GL_DEPTH_COMPONENT24, size, size, shadowCascadeCount);
     gl.TextureParameteri(r.shadowTexture, GL_TEXTURE_MIN_FILTER, GL_LINEAR);

@@ -45,6 +45,15 @@ struct ImpactParticle {
 
 constexpr int shadowCascadeCount = 3;
 
+// A shadow layer as last drawn: its light matrix, the middle of its slice
+// and the world it was drawn from.
+struct KeptCascade {
+    bool drawnLastFrame = false;
+    Mat4 matrix{1.0f};
+    Vec3 centre{};
+    const StaticWorld* world = nullptr;
+};
+
 // One instanced draw of a pass: a mesh slot's run of the pass list, and the
 // program it is drawn with (none: the program in use).
 struct InstanceDraw {
@@ -94,6 +103,19 @@ public:
     // covered costs its whole program. Without shadow lookups the lighting is
     // cheap enough that drawing the geometry twice costs more than it saves.
     bool depthFirst = false;
+    // A software rasteriser starts on a part of a pass only once it is
+    // flushed, and until then its threads wait while this one submits the
+    // rest. Flushing the main pass's draws in parts lets the two overlap.
+    bool flushInParts = false;
+    // On a software rasteriser the two far cascades, from 27 m on, are drawn
+    // in turns, one each frame; in between the lighting reads a layer with
+    // the matrix it was drawn with. Static casters stay exact, moving ones lag
+    // one frame. A layer may be kept only when it was drawn the frame before
+    // (not after a new shadow map or frames without one) and the camera moved
+    // its slice by little: a cut or a turn has it drawn at once.
+    bool alternateCascades = false;
+    std::uint32_t shadowFrame = 0;
+    std::array<KeptCascade, shadowCascadeCount> keptCascades{};
     float farPlane = 900.0f; // Metres
     GLuint waterVertexArray = 0, waterVertexBuffer = 0, waterIndexBuffer = 0;
     int targetWidth = 0, targetHeight = 0; // A width of 0 forces re-creation

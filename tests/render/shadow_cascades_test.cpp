@@ -1,0 +1,80 @@
+// On a software rasteriser the two far shadow cascades are drawn in turns,
+// one each frame, and the lighting reads the other as it was drawn the frame
+// before. A still view must look the same on every frame, and a camera cut
+// must have every layer drawn again, or the far shadows of the last view
+// would show in the new one.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+#include "core/game.h"
+#include "gl_context.h"
+#include "render/render_passes.h"
+#include "support/process.h"
+
+namespace {
+
+using namespace dv;
+
+constexpr int width = 320;
+constexpr int height = 180;
+
+struct Frames {
+    TestGlContext context;
+    Renderer renderer{dvtest::freshTestDir("shadow_cascades_assets") / "shaders", 1024};
+    TestColourTarget target{width, height};
+    std::vector<uint8_t> pixels;
+
+    RenderStats render(Game& game, Vec3 eye, Vec3 look) {
+        FrameInfo frame;
+        frame.width = width;
+        frame.height = height;
+        frame.timeOfDay = 0.42f;
+        frame.dt = 0.0f;
+        frame.alpha = 1.0f;
+        frame.outputFramebuffer = target.framebuffer;
+        CameraView camera;
+        camera.eye = eye;
+        camera.target = look;
+        camera.fovY = 62.0f * 0.017453292f;
+        RenderStats stats = renderScene(renderer, game, camera, frame);
+        pixels = target.read();
+        return stats;
+    }
+};
+
+constexpr Vec3 streetEye{4.6f, 2.2f, 505.0f}, streetLook{30.0f, 1.0f, 420.0f};
+constexpr Vec3 forestEye{-1004.8f, 9.0f, -1280.0f}, forestLook{-990.0f, 4.0f, -1400.0f};
+
+}
+
+TEST(ShadowCascades, FarLayersTakeTurnsAndACutDrawsThemAll) {
+    auto game = std::make_unique<Game>();
+    game->clock = 3.0f;
+    Frames f;
+    applyGraphicsSettings(f.renderer, qualitySettings(1, 1.0f));
+    ASSERT_TRUE(f.renderer.alternateCascades) << "the tests draw on a software rasteriser";
+
+    // The first frame draws all three layers; the next two keep one of the
+    // far ones each, and nothing in the picture changes.
+    int all = f.render(*game, streetEye, streetLook).shadowInstances;
+    std::vector<uint8_t> first = f.pixels;
+    int second = f.render(*game, streetEye, streetLook).shadowInstances;
+    EXPECT_TRUE(f.pixels == first) << "the second frame differs from the first";
+    int third = f.render(*game, streetEye, streetLook).shadowInstances;
+    EXPECT_TRUE(f.pixels == first) << "the third frame differs from the first";
+    EXPECT_LT(second, all);
+    EXPECT_LT(third, all);
+    EXPECT_NE(second, third) << "the same far layer was kept twice";
+
+    // A cut to the forest draws every layer, whichever turn it is, and the
+    // picture is the one drawn with no layer kept.
+    RenderStats cut = f.render(*game, forestEye, forestLook);
+    std::vector<uint8_t> afterCut = f.pixels;
+    f.renderer.alternateCascades = false;
+    RenderStats whole = f.render(*game, forestEye, forestLook);
+    EXPECT_EQ(cut.shadowInstances, whole.shadowInstances);
+    EXPECT_TRUE(afterCut == f.pixels) << "a layer of the street showed in the forest";
+    ASSERT_EQ(gl.GetError(), GLenum(GL_NO_ERROR));
+}
