@@ -375,12 +375,16 @@ void issueInstanceDraws(Renderer& r, const ScenePrograms* programs, bool inParts
         }
         gl.DrawArraysInstancedBaseInstance(GL_TRIANGLES, GLint(slot.firstVertex), GLsizei(slot.vertexCount), d.count,
                                            GLuint(d.first));
-        unflushed += long(slot.vertexCount) * d.count;
-        if (inParts && unflushed >= flushPartVertices) {
-            gl.Flush();
-            unflushed = 0;
-        }
+        if (inParts) flushSubmitted(r, unflushed, long(slot.vertexCount) * d.count);
     }
+}
+
+void flushSubmitted(const Renderer& r, long& unflushed, long vertices) {
+    if (!r.flushInParts) return;
+    unflushed += vertices;
+    if (unflushed < flushPartVertices) return;
+    gl.Flush();
+    unflushed = 0;
 }
 
 RenderStats renderSceneFrom(Renderer& r, SceneSource& source, const CameraView& camera, const FrameInfo& frame) {

@@ -79,9 +79,12 @@ int drawInstanceBatches(Renderer& r, const ScenePrograms* programs = nullptr);
 // kind, the draws use those instead, and skip a kind whose entry is null.
 int prepareInstanceBatches(Renderer& r, const ScenePrograms* programs);
 // With `inParts`, the GL is flushed whenever the draws since the last flush
-// reach flushPartVertices vertices.
+// reach flushPartVertices vertices (flushSubmitted).
 void issueInstanceDraws(Renderer& r, const ScenePrograms* programs = nullptr, bool inParts = false);
 constexpr long flushPartVertices = 40000;
+// Adds a draw's vertices to `unflushed` and, when the renderer flushes in
+// parts and they reach flushPartVertices, flushes the GL and starts again.
+void flushSubmitted(const Renderer& r, long& unflushed, long vertices);
 // Appends an instance to the pass list (unit cube) or the static batch of its slot.
 void addPassInstance(Renderer& r, const Instance& instance);
 

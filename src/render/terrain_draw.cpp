@@ -38,6 +38,7 @@ void drawWorldChunks(Renderer& r, const FrustumPlanes& planes, Vec3 eye, bool sh
     if (r.chunkVertexArray == 0) return;
     gl.BindVertexArray(r.chunkVertexArray);
     const ShaderProgram* current = nullptr;
+    long unflushed = 0;
     for (const WorldChunk& chunk : r.worldChunks) {
         if (shadowPass && chunk.road) continue;
         if (!boxVisible(planes, {chunk.min[0], chunk.min[1], chunk.min[2]}, {chunk.max[0], chunk.max[1], chunk.max[2]}))
@@ -54,6 +55,7 @@ void drawWorldChunks(Renderer& r, const FrustumPlanes& planes, Vec3 eye, bool sh
         gl.DrawElementsInstancedBaseInstance(GL_TRIANGLES, GLsizei(range.count), GL_UNSIGNED_INT,
                                              reinterpret_cast<const void*>(size_t(range.first) * sizeof(uint32_t)), 1,
                                              GLuint(chunk.road));
+        if (!shadowPass) flushSubmitted(r, unflushed, long(range.count));
     }
 }
 

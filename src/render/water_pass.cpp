@@ -32,6 +32,7 @@ void setWaveUniforms(Renderer& r, const FrustumPlanes& planes, Vec3 eye, int lay
     GLuint program = GLuint(water.program);
     gl.UseProgram(program);
     gl.ProgramUniform1i(program, water.postMode, layer);
+    long unflushed = 0;
     for (WaterKind kind : waterDrawOrder) {
         const WaveSet& waves = waveSetFor(kind);
         gl.ProgramUniform4fv(program, water.waveSet, 4, &waves.waves[0].x);
@@ -42,6 +43,7 @@ void setWaveUniforms(Renderer& r, const FrustumPlanes& planes, Vec3 eye, int lay
             WaterRange range = waterStripRange(strip, eye, r.profile.detailScale);
             gl.DrawElements(GL_TRIANGLES, GLsizei(range.count), GL_UNSIGNED_INT,
                             reinterpret_cast<const void*>(size_t(range.first) * sizeof(uint32_t)));
+            flushSubmitted(r, unflushed, long(range.count));
         }
     }
 }
