@@ -118,7 +118,7 @@ TEST_F(GpsTest, RouteKindByTravelAndPlace) {
         const dv::TargetPoint goal = dv::gpsDestination(*game);
         EXPECT_FLOAT_EQ(route().points.back().x, goal.point.x);
         EXPECT_FLOAT_EQ(route().points.back().y, goal.point.z);
-        if (c.status != RouteStatus::ViaRoads) EXPECT_EQ(route().points.size(), 2u);
+        if (c.status != RouteStatus::ViaRoads) { EXPECT_EQ(route().points.size(), 2u); }
     }
 }
 

@@ -232,7 +232,7 @@ TEST_F(AirDefenceTest, AShellPassingCloseToACarDetonatesOnIt) {
         base().missileSlots[0].position.y = base().missileSlots[0].previousPosition.y = centre.y;
         step();
         EXPECT_EQ(bool(car.vehicle.destroyed), c.explodes) << c.miss;
-        if (c.explodes) EXPECT_LE(base().missileSlots[0].life, 0);
+        if (c.explodes) { EXPECT_LE(base().missileSlots[0].life, 0); }
     }
 }
 

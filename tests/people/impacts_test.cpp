@@ -89,7 +89,7 @@ TEST_F(ImpactsTest, SlowSweepBlocksAFastOneLaunches) {
         EXPECT_EQ(g.pedestrians.slots[size_t(i)].down, c.blocks ? 0 : 1);
         EXPECT_EQ(g.counters[Counter::pedestriansHit], hits + (c.blocks ? 0 : 1));
         // A body already lying is not struck again.
-        if (!c.blocks) EXPECT_FALSE(hitPedestrianWithVehicle(g, hitOn(i, 9.0f), {0, 0, 9}, false));
+        if (!c.blocks) { EXPECT_FALSE(hitPedestrianWithVehicle(g, hitOn(i, 9.0f), {0, 0, 9}, false)); }
         EXPECT_EQ(g.counters[Counter::pedestriansHit], hits + (c.blocks ? 0 : 1));
     }
 }
@@ -207,7 +207,7 @@ TEST_F(ImpactsTest, AlarmFadesWithDistanceAndKeepsTheStrongerFright) {
         EXPECT_NEAR(b.fearLevel, c.fearLevel, 1e-4f);
         EXPECT_NEAR(b.startleTimer, c.startle, 1e-4f);
         EXPECT_EQ(b.fleeing, c.fearLevel > 0.5f);
-        if (c.fearLevel > 0) EXPECT_NEAR(b.fearTimer, 2.1f * c.fearLevel + 0.85f, 1e-4f);
+        if (c.fearLevel > 0) { EXPECT_NEAR(b.fearTimer, 2.1f * c.fearLevel + 0.85f, 1e-4f); }
     }
     // A fresh strong fright is not replaced by a weak one; a near-equal one is.
     const int i = place(street);

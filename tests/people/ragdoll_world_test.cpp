@@ -200,7 +200,7 @@ TEST_F(RagdollWorldTest, FloatingAndDeadBodiesAreRemovedOutOfSight) {
         for (int t = 0; t < 480 && game->pedRagdolls[0]; ++t) stepRagdolls(*game, dt);
         EXPECT_EQ(!game->pedRagdolls[0].has_value(), c.removed) << c.dead << " " << c.time;
         EXPECT_EQ(game->pedestrians.slots[0].active == 0, c.removed);
-        if (!c.dead && !c.removed) EXPECT_GE(game->counters[Counter::floatingBodies], 1);
+        if (!c.dead && !c.removed) { EXPECT_GE(game->counters[Counter::floatingBodies], 1); }
     }
 }
 

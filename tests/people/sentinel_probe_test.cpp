@@ -35,7 +35,7 @@ TEST(SentinelProbe, TheScenesPlayerHasTheNearPermanentPostsMannedAndPost41OnlyIn
         if (firstScan.empty()) firstScan = time;
         if (time == firstScan) firstPosts.insert(post);
         if (serial != 0) manned.insert(post);
-        if (post == 41) EXPECT_TRUE(alarm || serial == 0) << line;
+        if (post == 41) { EXPECT_TRUE(alarm || serial == 0) << line; }
     }
     // The permanent posts within 146 m of the player, all in the first scan.
     EXPECT_EQ(firstPosts, (std::set<int>{0, 1, 2, 6, 7, 8, 22})) << r.out;

@@ -196,7 +196,7 @@ TEST_F(Bridges, GirdersAndUndersides) {
     EXPECT_GT(girders, 0u);
     const WorldCell& firstSegment = world->cellAt(1199, -1008);
     for (const Instance& inst : firstSegment.staticInstances)
-        if (std::fabs(inst.model[12] - 1199) < 0.5f) EXPECT_FALSE(inst.tint.x == 0.46f && inst.tint.w == 3.0f);
+        if (std::fabs(inst.model[12] - 1199) < 0.5f) { EXPECT_FALSE(inst.tint.x == 0.46f && inst.tint.w == 3.0f); }
 
     // The second bridge's level part: segments 108 .. 198 m, each underside
     // cut into four pieces across its 19.7 m.

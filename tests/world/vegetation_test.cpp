@@ -131,15 +131,16 @@ TEST(Vegetation, HillsAndWildCellsGrowWhereAllowed) {
             EXPECT_GE(tree.position.z, z0 - 6);
             EXPECT_FALSE(inAirportBox(tree.position.x, tree.position.z));
             EXPECT_LE(coastDistance(tree.position), c.kind == BlockKind::Wild ? -14.0f : -6.0f);
-            if (c.island) EXPECT_FALSE(isNoTreeZone(tree.position.x, tree.position.z));
-            if (c.kind == BlockKind::Wild && tree.position.y < -0.27f)
+            if (c.island) { EXPECT_FALSE(isNoTreeZone(tree.position.x, tree.position.z)); }
+            if (c.kind == BlockKind::Wild && tree.position.y < -0.27f) {
                 EXPECT_EQ(tree.kind, TreeKind::FlatCrown); // Wet ground: h < -0.17, planted 0.1 lower
+            }
         }
         EXPECT_GE(cell.boundsMax.y, 6.5f);
         EXPECT_LE(cell.boundsMin.y, -1.6f);
         EXPECT_FALSE(cell.smallPlants.empty());
         // The mainland hills carry the city's streets on through.
-        if (c.kind == BlockKind::Hills && !c.island) EXPECT_EQ(cell.staticInstances.size(), 2u);
+        if (c.kind == BlockKind::Hills && !c.island) { EXPECT_EQ(cell.staticInstances.size(), 2u); }
     }
 }
 
@@ -176,7 +177,7 @@ TEST_F(StreetGreenery, PavementPlantsFollowPlotBuildings) {
             }
             float x0 = cellOrigin(i), z0 = cellOrigin(j);
             bool mayHavePlanter = i % 3 == 0 || std::fabs(x0) + std::fabs(z0) < 216;
-            if (!mayHavePlanter) EXPECT_TRUE(n == 0 || n == 26) << i << "," << j;
+            if (!mayHavePlanter) { EXPECT_TRUE(n == 0 || n == 26) << i << "," << j; }
         }
     EXPECT_GT(streetCells, 100);
     EXPECT_GT(openBlocks, 0);
