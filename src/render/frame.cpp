@@ -257,11 +257,11 @@ void mainPass(Renderer& r, const SceneSource& source, const CameraView& camera, 
         depthOnly[size_t(SceneKind::general)] = nullptr;
         for (const ShaderProgram* program : {depthOnly[0], depthOnly[size_t(SceneKind::vegetation)]})
             setSceneUniforms(r, *program, source, camera, frame, view, viewProjection, sun, lightVP);
-        issueInstanceDraws(r, &depthOnly, r.flushInParts);
+        issueInstanceDraws(r, &depthOnly, true);
         drawWorldChunks(r, planes, camera.eye, false, &depthOnly, source.parallel);
         gl.DepthFunc(GL_LEQUAL);
     }
-    issueInstanceDraws(r, nullptr, r.flushInParts);
+    issueInstanceDraws(r, nullptr, true);
 }
 
 void skyPass(Renderer& r, const CameraView& camera, const FrameInfo& frame, const Mat4& viewProjection, Vec3 sun) {

@@ -78,8 +78,7 @@ int drawInstanceBatches(Renderer& r, const ScenePrograms* programs = nullptr);
 // the draws issued, which a pass may do more than once. Given programs per
 // kind, the draws use those instead, and skip a kind whose entry is null.
 int prepareInstanceBatches(Renderer& r, const ScenePrograms* programs);
-// With `inParts`, the GL is flushed whenever the draws since the last flush
-// reach flushPartVertices vertices (flushSubmitted).
+// With `inParts` the pass may go to the rasteriser in parts (flushSubmitted).
 void issueInstanceDraws(Renderer& r, const ScenePrograms* programs = nullptr, bool inParts = false);
 constexpr long flushPartVertices = 40000;
 // Adds a draw's vertices to `unflushed` and, when the renderer flushes in
