@@ -32,15 +32,6 @@ void emitQuadOut(Mesh& mesh, Vec3 a, Vec3 b, Vec3 c, Vec3 d, Vec3 color, Vec3 in
     emit(mesh, a, c, d, color, &inside);
 }
 
-std::uint32_t hash(std::uint32_t x) {
-    x ^= x >> 16;
-    x *= 0x7feb352dU;
-    x ^= x >> 15;
-    x *= 0x846ca68bU;
-    x ^= x >> 16;
-    return x;
-}
-
 // A point on a circle of the given radius about an axis, at segment i of n.
 Vec3 ringPoint(Vec3 centre, int axis, float radius, float along, int i, int n) {
     float a = twoPi * float(i) / float(n);
@@ -144,7 +135,7 @@ void addRock(Mesh& mesh, Vec3 centre, Vec3 radii, std::uint32_t seed, Vec3 color
             return centre + Vec3{0.0f, radii.y * 0.85f, 0.0f};
         float lat = pi * (float(r) / float(rings) - 0.5f);
         float lon = twoPi * float(s % segments) / float(segments);
-        std::uint32_t h = hash(seed * 7919U + std::uint32_t(r * segments + s % segments));
+        std::uint32_t h = mixHash32(seed * 7919U + std::uint32_t(r * segments + s % segments));
         float jitter = 0.78f + 0.36f * float(h & 0xffffU) / 65535.0f;
         return centre + Vec3{radii.x * std::cos(lat) * std::cos(lon) * jitter, radii.y * std::sin(lat) * jitter,
                              radii.z * std::cos(lat) * std::sin(lon) * jitter};
@@ -153,7 +144,7 @@ void addRock(Mesh& mesh, Vec3 centre, Vec3 radii, std::uint32_t seed, Vec3 color
         for (int s = 0; s < segments; ++s) {
             Vec3 a = point(r, s), b = point(r, s + 1), c = point(r + 1, s + 1), d = point(r + 1, s);
             // Lighter and darker facets so the rock reads as stone.
-            float shade = 0.86f + 0.22f * float(hash(seed + std::uint32_t(r * 31 + s)) & 0xffU) / 255.0f;
+            float shade = 0.86f + 0.22f * float(mixHash32(seed + std::uint32_t(r * 31 + s)) & 0xffU) / 255.0f;
             emitQuadOut(mesh, a, b, c, d, color * shade, centre);
         }
     }
