@@ -34,9 +34,11 @@ constexpr float seaTileReach = 2808.0f;   // Tiles cover -reach .. reach in x an
 constexpr float openOceanReach = 4536.0f; // The four open-ocean strips reach this far
 constexpr float inlandWaterThreshold = -0.42f; // m: a wild cell with terrain below holds a pool
 // Strips farther than this from the eye (times the profile's detail scale)
-// are drawn with their coarse grid: there a fine cell covers a pixel or two,
-// and every triangle costs the same to set up however small it is.
-constexpr float waterFarDistance = 400.0f; // m
+// are drawn with their coarse grid. Seen that far at a grazing angle a fine
+// cell is a pixel or two tall, and every triangle costs the same to set up
+// however small it is; on a software rasteriser the fine grids of the coast
+// beyond this took a tenth of the frame.
+constexpr float waterFarDistance = 150.0f; // m
 
 // Runs body(0) .. body(count - 1), each once, perhaps on several threads; an
 // empty runner runs them in order on the calling thread.
