@@ -8,7 +8,12 @@
 // 4 vegetation and objects (13, 14, 15, 17), 5 every other code but the glass
 // chip (12), which alone discards fragments and so would stop the early depth
 // test of the others. SHADOWS 0 leaves out the shadow lookups for frames
-// without a shadow map. Without these the program handles every code.
+// without a shadow map. WET 0 leaves out the wet streets for frames with no
+// rain to speak of (0.01 or less), where they change nothing. GROUND_PHOTO 1
+// is paving and asphalt with the photo materials loaded: they then cover
+// every pixel near enough for the procedural grain, which only shows where
+// they do not, so its code is left out. Without these the program handles
+// every code.
 // DEPTH_ONLY writes nothing but the depth, drawn ahead of the lit pass so
 // that the lighting runs once per pixel; the chip is not drawn with it.
 #ifndef DEPTH_ONLY
@@ -23,6 +28,12 @@ void main() {
 #endif
 #ifndef SHADOWS
 #define SHADOWS 1
+#endif
+#ifndef WET
+#define WET 1
+#endif
+#ifndef GROUND_PHOTO
+#define GROUND_PHOTO 0
 #endif
 #define ANY_KIND (SCENE_KIND == 0)
 #define GROUND (ANY_KIND || SCENE_KIND == 1)
@@ -271,7 +282,7 @@ void main() {
     }
 #endif
 
-#if GROUND || WALLS || VEGETATION || PLAIN
+#if (GROUND || WALLS || VEGETATION || PLAIN) && !GROUND_PHOTO
     // Procedural grain where no photo texture applies.
     vec3 an = abs(N);
     vec2 plane = an.y >= max(an.x, an.z) ? w.xz : (an.x > an.z ? w.zy : w.xy);
@@ -334,7 +345,7 @@ void main() {
 
     // Wet streets with puddles and rain ripples.
     float wet = 0.0;
-#if GROUND
+#if GROUND && WET
     if (!sheltered && rain > 0.01 && (k == 1 || k == 11) && N.y > 0.55) {
         vec2 pool = w.xz * vec2(0.20, 0.13);
         float mask = sin(pool.x + 0.37 * sin(pool.y)) * sin(pool.y + 0.43 * sin(pool.x));
@@ -402,7 +413,7 @@ void main() {
         c += skyBase(reflect(-v, N), sun) * (0.48 * F0 + 0.19 * pow(1.0 - nv, 4.0));
     }
 #endif
-#if GROUND
+#if GROUND && WET
     if (wet > 0.0) {
         vec3 r = reflect(-v, N);
         c += skyBase(r, sun) * wet * (0.05 + 0.57 * pow(1.0 - nv, 3.0)) * 0.65

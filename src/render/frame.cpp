@@ -299,13 +299,15 @@ void addPassInstance(Renderer& r, const Instance& instance) {
         r.staticBatches[instance.meshSlot].push_back(instance);
 }
 
-ScenePrograms scenePrograms(Renderer& r, bool shadowed) {
+ScenePrograms scenePrograms(Renderer& r, bool shadowed, float rain) {
     ScenePrograms programs{};
+    // The programs' wet streets need more rain than this to show at all.
+    const bool dry = rain <= 0.01f, photo = r.materialLayers > 0;
     for (int kind = 0; kind < sceneKindCount; ++kind) {
         if (SceneKind(kind) == SceneKind::general)
             programs[size_t(kind)] = &r.programs[programScene];
         else
-            programs[size_t(kind)] = &variantProgram(r, sceneVariant(SceneKind(kind), shadowed));
+            programs[size_t(kind)] = &variantProgram(r, sceneVariant(SceneKind(kind), shadowed, photo, dry));
     }
     return programs;
 }
@@ -426,7 +428,7 @@ RenderStats renderSceneFrom(Renderer& r, SceneSource& source, const CameraView& 
 
     // Without a fresh shadow map this frame's lighting is unshadowed: shadows
     // are off, or the sun is too low for the scene to look them up.
-    ScenePrograms programs = scenePrograms(r, r.profile.shadows && sun.y > -0.035f);
+    ScenePrograms programs = scenePrograms(r, r.profile.shadows && sun.y > -0.035f, frame.rain);
     mainPass(r, source, camera, frame, view, viewProjection, sun, lightVP, programs, stats);
     clock.mark("main");
     r.chunksDrawn = 0;

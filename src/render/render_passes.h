@@ -64,10 +64,11 @@ void bindMaterialArrays(Renderer& r, const ShaderProgram& program);
 // The frame from a prepared source; renderScene gathers the source from the Game.
 RenderStats renderSceneFrom(Renderer& r, SceneSource& source, const CameraView& camera, const FrameInfo& frame);
 // The program each kind of surface is drawn with in the main pass: the
-// variants with or without shadow lookups, and the whole scene program for
-// the general kind.
+// variants with or without shadow lookups (and for paving and asphalt, those
+// for the loaded photo materials and for the frame's rain), and the whole
+// scene program for the general kind.
 using ScenePrograms = std::array<const ShaderProgram*, sceneKindCount>;
-ScenePrograms scenePrograms(Renderer& r, bool shadowed);
+ScenePrograms scenePrograms(Renderer& r, bool shadowed, float rain);
 
 // Draws passInstances, staticBatches and dynamicBatches with one instanced
 // draw per mesh slot and, given the scene programs, per kind of surface

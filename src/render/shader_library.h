@@ -54,6 +54,8 @@ enum VariantIndex {
     variantWaterBed, variantWaterSurface,
     variantPostBright, variantPostBrightOcclusion, variantPostBlur, variantPostComposite, variantPostVerticalBlur,
     variantSceneDepth, variantSceneDepthVegetation, variantFxaaSameSize, variantShadowStill,
+    variantSceneGroundPhotoShadowed, variantSceneGroundPhoto, variantSceneGroundPhotoDryShadowed,
+    variantSceneGroundPhotoDry,
     variantCount
 };
 
@@ -79,10 +81,21 @@ constexpr std::array<ProgramVariant, variantCount> programVariants = {{
     {programScene, "vegetation depth", "#define SCENE_KIND 4\n#define SHADOWS 0\n#define DEPTH_ONLY 1\n"},
     {programFxaa, "same size", "#define SAME_SIZE 1\n"},
     {programDepth, "shadow without wind", "#define WIND 0\n"},
+    {programScene, "ground, photo, shadowed", "#define SCENE_KIND 1\n#define SHADOWS 1\n#define GROUND_PHOTO 1\n"},
+    {programScene, "ground, photo", "#define SCENE_KIND 1\n#define SHADOWS 0\n#define GROUND_PHOTO 1\n"},
+    {programScene, "ground, photo, dry, shadowed",
+     "#define SCENE_KIND 1\n#define SHADOWS 1\n#define GROUND_PHOTO 1\n#define WET 0\n"},
+    {programScene, "ground, photo, dry", "#define SCENE_KIND 1\n#define SHADOWS 0\n#define GROUND_PHOTO 1\n#define WET 0\n"},
 }};
 
-// The scene variant for a kind (not `general`), with or without shadow lookups.
-constexpr VariantIndex sceneVariant(SceneKind kind, bool shadowed) {
+// The scene variant for a kind (not `general`), with or without shadow
+// lookups. Paving and asphalt have their own when the photo materials are
+// loaded, and again for frames without rain.
+constexpr VariantIndex sceneVariant(SceneKind kind, bool shadowed, bool photo = false, bool dry = false) {
+    if (kind == SceneKind::ground && photo) {
+        if (dry) return shadowed ? variantSceneGroundPhotoDryShadowed : variantSceneGroundPhotoDry;
+        return shadowed ? variantSceneGroundPhotoShadowed : variantSceneGroundPhoto;
+    }
     return VariantIndex(int(kind) + (shadowed ? variantSceneGroundShadowed : variantSceneGround));
 }
 
