@@ -12,8 +12,10 @@
 // rain to speak of (0.01 or less), where they change nothing. GROUND_PHOTO 1
 // is paving and asphalt with the photo materials loaded: they then cover
 // every pixel near enough for the procedural grain, which only shows where
-// they do not, so its code is left out. Without these the program handles
-// every code.
+// they do not, so its code is left out. LAMPS 0 leaves out the player's
+// headlight and the hangar's ceiling lights, for frames in full daylight
+// (the headlight then gives nothing) that see nothing under the hangar roof.
+// Without these the program handles every code.
 // DEPTH_ONLY writes nothing but the depth, drawn ahead of the lit pass so
 // that the lighting runs once per pixel; the chip is not drawn with it.
 #ifndef DEPTH_ONLY
@@ -34,6 +36,9 @@ void main() {
 #endif
 #ifndef GROUND_PHOTO
 #define GROUND_PHOTO 0
+#endif
+#ifndef LAMPS
+#define LAMPS 1
 #endif
 #define ANY_KIND (SCENE_KIND == 0)
 #define GROUND (ANY_KIND || SCENE_KIND == 1)
@@ -340,8 +345,12 @@ void main() {
     }
 #endif
 
+#if LAMPS
     vec2 h = w.xz - hangar.xz;
     bool sheltered = w.y < hangar.y - 0.2 && abs(h.x) < 34.0 && abs(h.y) < 31.0;
+#else
+    const bool sheltered = false;
+#endif
 
     // Wet streets with puddles and rain ripples.
     float wet = 0.0;
@@ -385,6 +394,7 @@ void main() {
     vec3 ambient = mix(vec3(0.105, 0.15, 0.255), vec3(0.56, 0.65, 0.76), day) * (0.49 + 0.51 * max(N.y, 0.0));
     vec3 c = (diffuse + specular) * sunColor * nl * shadow + base * ambient * (1.0 - 0.54 * metal) + emission;
 
+#if LAMPS
     // Hangar ceiling lights.
     if (sheltered) {
         vec2 index = clamp(round((h - vec2(-23.0, -24.0)) / vec2(13.0, 18.0)), vec2(0.0), vec2(4.0, 2.0));
@@ -407,6 +417,7 @@ void main() {
             c += vec3(1.0, 0.84, 0.67) * pow(max(dot(reflect(-v, N), l), 0.0), 34.0) * wet * intensity * 0.65;
         }
     }
+#endif
 
 #if PLAIN
     if (k == 3 || k == 5 || k == 12) {

@@ -299,7 +299,15 @@ void addPassInstance(Renderer& r, const Instance& instance) {
         r.staticBatches[instance.meshSlot].push_back(instance);
 }
 
-ScenePrograms scenePrograms(Renderer& r, bool shadowed, float rain) {
+bool lampsMayShow(Vec3 sun, const FrustumPlanes& planes) {
+    // The headlight has faded out once the programs' daylight reaches 0.92;
+    // the margin covers their own rounding of it.
+    if (smoothstep(-0.12f, 0.26f, sun.y) < 0.921f) return true;
+    return boxVisible(planes, {hangarRoof.x - 34.0f, -10000.0f, hangarRoof.z - 31.0f},
+                      {hangarRoof.x + 34.0f, hangarRoof.y - 0.2f, hangarRoof.z + 31.0f});
+}
+
+ScenePrograms scenePrograms(Renderer& r, bool shadowed, float rain, bool lamps) {
     ScenePrograms programs{};
     // The programs' wet streets need more rain than this to show at all.
     const bool dry = rain <= 0.01f, photo = r.materialLayers > 0;
@@ -307,7 +315,7 @@ ScenePrograms scenePrograms(Renderer& r, bool shadowed, float rain) {
         if (SceneKind(kind) == SceneKind::general)
             programs[size_t(kind)] = &r.programs[programScene];
         else
-            programs[size_t(kind)] = &variantProgram(r, sceneVariant(SceneKind(kind), shadowed, photo, dry));
+            programs[size_t(kind)] = &variantProgram(r, sceneVariant(SceneKind(kind), shadowed, photo, dry), lamps);
     }
     return programs;
 }
@@ -428,11 +436,12 @@ RenderStats renderSceneFrom(Renderer& r, SceneSource& source, const CameraView& 
 
     // Without a fresh shadow map this frame's lighting is unshadowed: shadows
     // are off, or the sun is too low for the scene to look them up.
-    ScenePrograms programs = scenePrograms(r, r.profile.shadows && sun.y > -0.035f, frame.rain);
+    FrustumPlanes planes = extractFrustumPlanes(viewProjection);
+    ScenePrograms programs =
+        scenePrograms(r, r.profile.shadows && sun.y > -0.035f, frame.rain, lampsMayShow(sun, planes));
     mainPass(r, source, camera, frame, view, viewProjection, sun, lightVP, programs, stats);
     clock.mark("main");
     r.chunksDrawn = 0;
-    FrustumPlanes planes = extractFrustumPlanes(viewProjection);
     drawWorldChunks(r, planes, camera.eye, false, &programs, source.parallel);
     gl.DepthFunc(GL_LESS);
     clock.mark("terrain");

@@ -65,10 +65,14 @@ void bindMaterialArrays(Renderer& r, const ShaderProgram& program);
 RenderStats renderSceneFrom(Renderer& r, SceneSource& source, const CameraView& camera, const FrameInfo& frame);
 // The program each kind of surface is drawn with in the main pass: the
 // variants with or without shadow lookups (and for paving and asphalt, those
-// for the loaded photo materials and for the frame's rain), and the whole
-// scene program for the general kind.
+// for the loaded photo materials and for the frame's rain), without the
+// lamps when they cannot show, and the whole scene program for the general
+// kind.
 using ScenePrograms = std::array<const ShaderProgram*, sceneKindCount>;
-ScenePrograms scenePrograms(Renderer& r, bool shadowed, float rain);
+ScenePrograms scenePrograms(Renderer& r, bool shadowed, float rain, bool lamps);
+// Whether the headlight or the hangar's ceiling lights may light a pixel of
+// a frame with this sun seen through these planes.
+bool lampsMayShow(Vec3 sun, const FrustumPlanes& planes);
 
 // Draws passInstances, staticBatches and dynamicBatches with one instanced
 // draw per mesh slot and, given the scene programs, per kind of surface

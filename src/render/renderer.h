@@ -80,6 +80,10 @@ public:
     // build is not retried until the next reload, and its program stands in.
     std::array<ShaderProgram, variantCount> variants;
     std::array<bool, variantCount> variantFailed{};
+    // The scene variants again without the lamps (LAMPS 0), for frames in
+    // daylight that see nothing under the hangar roof.
+    std::array<ShaderProgram, variantCount> lamplessVariants;
+    std::array<bool, variantCount> lamplessFailed{};
     std::vector<int64_t> shaderFileTimes;
     std::string statusText;
     int shadowSize = 0;
@@ -172,7 +176,7 @@ void pollShaderReload(Renderer& r, bool force);
 // last reload. When it does not build, the status line says so, the error
 // goes to standard error, and the program it was made from stands in: that
 // program computes the same for every case, only more slowly.
-const ShaderProgram& variantProgram(Renderer& r, VariantIndex variant);
+const ShaderProgram& variantProgram(Renderer& r, VariantIndex variant, bool lamps = true);
 
 // Profile hand-over: re-creates the shadow map when its size changes and the
 // render targets on the next frame.

@@ -1,6 +1,7 @@
 #include <cstdio>
 #include <exception>
 #include <iostream>
+#include <string>
 
 #include "render/renderer.h"
 
@@ -26,6 +27,8 @@ void reloadShaders(Renderer& r, bool force, bool startUp) {
     for (int i = 0; i < variantCount; ++i) {
         r.variants[i] = ShaderProgram();
         r.variantFailed[i] = false;
+        r.lamplessVariants[i] = ShaderProgram();
+        r.lamplessFailed[i] = false;
     }
     if (startUp) {
         r.statusText.clear();
@@ -37,18 +40,22 @@ void reloadShaders(Renderer& r, bool force, bool startUp) {
 
 void pollShaderReload(Renderer& r, bool force) { reloadShaders(r, force, false); }
 
-const ShaderProgram& variantProgram(Renderer& r, VariantIndex variant) {
-    ShaderProgram& built = r.variants[variant];
-    if (built.program == 0 && !r.variantFailed[variant]) {
+const ShaderProgram& variantProgram(Renderer& r, VariantIndex variant, bool lamps) {
+    const ProgramVariant& v = programVariants[variant];
+    if (v.program != programScene) lamps = true;
+    ShaderProgram& built = lamps ? r.variants[variant] : r.lamplessVariants[variant];
+    bool& failed = lamps ? r.variantFailed[variant] : r.lamplessFailed[variant];
+    if (built.program == 0 && !failed) {
         try {
-            built = buildVariant(r.shaderDirectory, programVariants[variant]);
+            const std::string defines = std::string(v.defines) + (lamps ? "" : "#define LAMPS 0\n");
+            built = buildVariant(r.shaderDirectory, {v.program, v.label, defines});
         } catch (const std::exception& error) {
-            r.variantFailed[variant] = true;
+            failed = true;
             r.statusText = "ERRO GLSL / VEJA O TERMINAL";
             std::cerr << error.what() << std::endl;
         }
     }
-    return built.program != 0 ? built : r.programs[programVariants[variant].program];
+    return built.program != 0 ? built : r.programs[v.program];
 }
 
 }

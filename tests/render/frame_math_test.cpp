@@ -84,6 +84,30 @@ TEST(FrameMath, SunAndFrustum) {
     EXPECT_FALSE(dv::boxVisible(planes, {200, -1, -20}, {300, 1, -10}));
 }
 
+// The scene is drawn without its lamps only in full daylight, when the
+// headlight gives nothing, and with nothing under the hangar roof in view.
+TEST(FrameMath, LampsLeftOutOnlyWhereTheyCannotShow) {
+    const dv::Vec3 hangar{-201.0f, 12.0f, 1707.0f}; // The hangar's floor centre x, z and roof height
+    struct Case {
+        float timeOfDay;
+        dv::Vec3 eye, target;
+        bool lamps;
+    };
+    const dv::Vec3 street{5.0f, 2.0f, 505.0f}, ahead{30.0f, 1.0f, 420.0f};
+    const Case cases[] = {
+        {0.45f, street, ahead, false},  // Midday downtown
+        {0.0f, street, ahead, true},    // Night: the headlight shines
+        {0.27f, street, ahead, true},   // Morning, the sun too low for full daylight
+        {0.45f, hangar + dv::Vec3{0.0f, -9.0f, 60.0f}, hangar + dv::Vec3{0.0f, -9.0f, 0.0f}, true}, // Into the hangar
+        {0.45f, hangar + dv::Vec3{0.0f, -9.0f, 60.0f}, hangar + dv::Vec3{0.0f, -9.0f, 120.0f}, false}, // Away from it
+    };
+    for (const Case& c : cases) {
+        dv::Mat4 vp = dv::projectionMatrix(1.08f, 16.0f / 9.0f, 900.0f) * dv::viewMatrix(c.eye, c.target, {0, 1, 0});
+        EXPECT_EQ(dv::lampsMayShow(dv::sunDirection(c.timeOfDay), dv::extractFrustumPlanes(vp)), c.lamps)
+            << "time " << c.timeOfDay << ", looking at " << c.target.x << " " << c.target.z;
+    }
+}
+
 // An instance is left out of a pass only when no vertex of it can reach the
 // frustum: its mesh sphere holds every vertex, and the instance's matrix
 // moves and stretches the sphere with it.
