@@ -3,7 +3,11 @@
 // the scene behind it by depth, reflects sky and nearby objects, and foams at
 // the shore, on steep crests and behind speedboats. WATER_LAYER 0 or 1 builds
 // a program for one layer alone, so that the bed does not pay for the
-// surface's lookups, nor the surface for the bed's.
+// surface's lookups, nor the surface for the bed's. WATER_FAR 1 is a layer's
+// program for strips wholly past the distance where its near detail has
+// faded out (112 m for the bed, 260 m for the surface), WATER_FAR 2 the
+// bed's past where its photo material has too (220 m): those fades are then
+// zero, and with them goes the code they multiply.
 in vec3 worldPos;
 in vec3 waveNormal;
 in float bottom;
@@ -30,6 +34,10 @@ layout(binding = 5) uniform sampler2D sceneColor;
 layout(binding = 6) uniform sampler2D sceneDepth;
 layout(binding = 7) uniform sampler2DArray materialColor;
 layout(binding = 8) uniform sampler2DArray materialNormal;
+
+#ifndef WATER_FAR
+#define WATER_FAR 0
+#endif
 
 #include "atmosphere.glsl"
 
@@ -72,7 +80,11 @@ vec3 bedColor(float D, float sunOn) {
         normal = -normal;
     }
     float wet = 1.0 - smoothstep(level, level + 0.62, bottom);
+#if WATER_FAR >= 1
+    const float fade = 0.0;
+#else
     float fade = 1.0 - smoothstep(32.0, 112.0, D);
+#endif
     vec4 t = texture(surfaceMap, vec3(worldPos.xz * 0.76, 4.0));
     float detail = 1.0 + fade * (0.83 * (t.r - 0.5) + 0.22 * (t.a - 0.5));
     normal = normalize(normal - vec3(t.g - 0.5, 0.0, t.b - 0.5) * 0.56 * fade);
@@ -80,7 +92,11 @@ vec3 bedColor(float D, float sunOn) {
     if (materials == 1) {
         vec2 muv = worldPos.xz / 2.4;
         vec3 lin = pow(texture(materialColor, vec3(muv, 4.0)).rgb, vec3(2.2));
+#if WATER_FAR >= 2
+        const float s = 0.0;
+#else
         float s = 1.0 - smoothstep(60.0, 220.0, D);
+#endif
         sand *= mix(vec3(1.0), clamp(lin / max(materialMean[4], vec3(0.01)), 0.3, 2.0), s);
         vec2 t2 = texture(materialNormal, vec3(muv, 4.0)).rg * 2.0 - 1.0;
         normal = normalize(normal + vec3(t2.x, 0.0, t2.y) * 0.6 * s);
@@ -103,7 +119,11 @@ vec3 surfaceColor(float D, vec3 view, float sunOn) {
     float T = sceneTime;
     vec2 uv = gl_FragCoord.xy / viewport;
     float waterZ = linearDepth(gl_FragCoord.z);
+#if WATER_FAR >= 1
+    const float fade = 0.0;
+#else
     float fade = 1.0 - smoothstep(55.0, 260.0, D);
+#endif
 
     vec2 q = worldPos.xz;
     float a = sin(dot(q, vec2(2.26, 1.81)) - 4.2 * T);

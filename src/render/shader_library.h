@@ -55,7 +55,7 @@ enum VariantIndex {
     variantPostBright, variantPostBrightOcclusion, variantPostBlur, variantPostComposite, variantPostVerticalBlur,
     variantSceneDepth, variantSceneDepthVegetation, variantFxaaSameSize, variantShadowStill,
     variantSceneGroundPhotoShadowed, variantSceneGroundPhoto, variantSceneGroundPhotoDryShadowed,
-    variantSceneGroundPhotoDry,
+    variantSceneGroundPhotoDry, variantWaterBedMiddle, variantWaterBedFar, variantWaterSurfaceFar,
     variantCount
 };
 
@@ -86,6 +86,9 @@ constexpr std::array<ProgramVariant, variantCount> programVariants = {{
     {programScene, "ground, photo, dry, shadowed",
      "#define SCENE_KIND 1\n#define SHADOWS 1\n#define GROUND_PHOTO 1\n#define WET 0\n"},
     {programScene, "ground, photo, dry", "#define SCENE_KIND 1\n#define SHADOWS 0\n#define GROUND_PHOTO 1\n#define WET 0\n"},
+    {programWater, "middle bed", "#define WATER_LAYER 0\n#define WATER_FAR 1\n"},
+    {programWater, "far bed", "#define WATER_LAYER 0\n#define WATER_FAR 2\n"},
+    {programWater, "far surface", "#define WATER_LAYER 1\n#define WATER_FAR 1\n"},
 }};
 
 // The scene variant for a kind (not `general`), with or without shadow

@@ -1,5 +1,7 @@
 // The water pass: the bed layer, a copy of the scene behind the water, then
 // the wave-displaced surface that refracts and reflects that copy.
+#include <algorithm>
+#include <cmath>
 #include <cstddef>
 
 #include "core/game.h"
@@ -21,25 +23,61 @@ bool stripVisible(const WaterStrip& strip, const FrustumPlanes& planes) {
     return boxVisible(planes, {strip.min[0], strip.min[1], strip.min[2]}, {strip.max[0], strip.max[1], strip.max[2]});
 }
 
-// The program of each layer: bed and surface are built apart.
-const ShaderProgram& layerProgram(Renderer& r, int layer) {
-    return variantProgram(r, layer == 0 ? variantWaterBed : variantWaterSurface);
+// Distances from the eye (m) past which a layer's detail has faded out: the
+// bed's caustics and relief, then its photo material; the surface's ripples.
+// A strip's points carry the bed's heights, so only its extent across the
+// ground counts, which the waves move the surface past by well under the
+// margin.
+struct LayerReach {
+    float distance;
+    VariantIndex variant;
+};
+struct LayerReaches {
+    int count;
+    LayerReach levels[3];
+};
+constexpr LayerReaches layerReaches[2] = {
+    {3, {{0.0f, variantWaterBed}, {112.0f, variantWaterBedMiddle}, {220.0f, variantWaterBedFar}}},
+    {2, {{0.0f, variantWaterSurface}, {260.0f, variantWaterSurfaceFar}}},
+};
+constexpr float layerReachMargin = 2.0f;
+
+// The program of a layer for a strip this far across the ground from the eye.
+const ShaderProgram& layerProgram(Renderer& r, int layer, float across) {
+    const LayerReaches& reaches = layerReaches[layer];
+    int level = 0;
+    while (level + 1 < reaches.count && across >= reaches.levels[level + 1].distance + layerReachMargin) ++level;
+    return variantProgram(r, reaches.levels[level].variant);
 }
 
-// Draws one layer of every visible strip, kind by kind with its waves.
+float distanceAcross(const WaterStrip& strip, Vec3 eye) {
+    float dx = std::max({strip.min[0] - eye.x, 0.0f, eye.x - strip.max[0]});
+    float dz = std::max({strip.min[2] - eye.z, 0.0f, eye.z - strip.max[2]});
+    return std::sqrt(dx * dx + dz * dz);
+}
+
+// Draws one layer of every visible strip, kind by kind with its waves, each
+// strip with the program for its distance.
 void setWaveUniforms(Renderer& r, const FrustumPlanes& planes, Vec3 eye, int layer) {
-    const ShaderProgram& water = layerProgram(r, layer);
-    GLuint program = GLuint(water.program);
-    gl.UseProgram(program);
-    gl.ProgramUniform1i(program, water.postMode, layer);
+    const ShaderProgram* current = nullptr;
     long unflushed = 0;
     for (WaterKind kind : waterDrawOrder) {
         const WaveSet& waves = waveSetFor(kind);
-        gl.ProgramUniform4fv(program, water.waveSet, 4, &waves.waves[0].x);
-        gl.ProgramUniform1f(program, water.level, waterLevel(kind));
-        gl.ProgramUniform1i(program, water.basin, int(kind));
+        for (int level = 0; level < layerReaches[layer].count; ++level) {
+            const ShaderProgram& water = variantProgram(r, layerReaches[layer].levels[level].variant);
+            GLuint program = GLuint(water.program);
+            gl.ProgramUniform1i(program, water.postMode, layer);
+            gl.ProgramUniform4fv(program, water.waveSet, 4, &waves.waves[0].x);
+            gl.ProgramUniform1f(program, water.level, waterLevel(kind));
+            gl.ProgramUniform1i(program, water.basin, int(kind));
+        }
         for (const WaterStrip& strip : r.waterStrips) {
             if (strip.kind != int(kind) || strip.layer != layer || !stripVisible(strip, planes)) continue;
+            const ShaderProgram* water = &layerProgram(r, layer, distanceAcross(strip, eye));
+            if (water != current) {
+                gl.UseProgram(GLuint(water->program));
+                current = water;
+            }
             WaterRange range = waterStripRange(strip, eye, r.profile.detailScale);
             gl.DrawElements(GL_TRIANGLES, GLsizei(range.count), GL_UNSIGNED_INT,
                             reinterpret_cast<const void*>(size_t(range.first) * sizeof(uint32_t)));
@@ -109,21 +147,23 @@ void drawWater(Renderer& r, const FrustumPlanes& planes, const Mat4& viewProject
     // Both sides of the surface show: the camera may dip under a wave.
     gl.Disable(GL_CULL_FACE);
     collectWakes(r, game, eye, frame.alpha);
-    for (int layer = 0; layer < 2; ++layer) {
-        const ShaderProgram& water = layerProgram(r, layer);
-        GLuint program = GLuint(water.program);
-        gl.ProgramUniformMatrix4fv(program, water.vp, 1, GL_FALSE, viewProjection.m);
-        gl.ProgramUniform3f(program, water.eye, eye.x, eye.y, eye.z);
-        gl.ProgramUniform3f(program, water.sun, sun.x, sun.y, sun.z);
-        // The simulation's clock, so the drawn waves carry the floating bodies.
-        gl.ProgramUniform1f(program, water.sceneTime, game.clock + frame.alpha / 120.0f);
-        gl.ProgramUniform1f(program, water.rainAmount, frame.rain);
-        gl.ProgramUniform2f(program, water.viewport, float(r.targetWidth), float(r.targetHeight));
-        gl.ProgramUniform1f(program, water.farPlane, r.farPlane);
-        gl.ProgramUniform1i(program, water.reflectSteps, r.profile.reflectSteps);
-        bindMaterialArrays(r, water);
-        gl.ProgramUniform4fv(program, water.wakes, maxBoatWakes, &r.wakes[0].x);
-        gl.ProgramUniform1i(program, water.wakeCount, r.wakeCount);
+    for (const LayerReaches& reaches : layerReaches) {
+        for (int level = 0; level < reaches.count; ++level) {
+            const ShaderProgram& water = variantProgram(r, reaches.levels[level].variant);
+            GLuint program = GLuint(water.program);
+            gl.ProgramUniformMatrix4fv(program, water.vp, 1, GL_FALSE, viewProjection.m);
+            gl.ProgramUniform3f(program, water.eye, eye.x, eye.y, eye.z);
+            gl.ProgramUniform3f(program, water.sun, sun.x, sun.y, sun.z);
+            // The simulation's clock, so the drawn waves carry the floating bodies.
+            gl.ProgramUniform1f(program, water.sceneTime, game.clock + frame.alpha / 120.0f);
+            gl.ProgramUniform1f(program, water.rainAmount, frame.rain);
+            gl.ProgramUniform2f(program, water.viewport, float(r.targetWidth), float(r.targetHeight));
+            gl.ProgramUniform1f(program, water.farPlane, r.farPlane);
+            gl.ProgramUniform1i(program, water.reflectSteps, r.profile.reflectSteps);
+            bindMaterialArrays(r, water);
+            gl.ProgramUniform4fv(program, water.wakes, maxBoatWakes, &r.wakes[0].x);
+            gl.ProgramUniform1i(program, water.wakeCount, r.wakeCount);
+        }
     }
     gl.BindTextureUnit(4, r.surfaceArray);
 
