@@ -7,7 +7,8 @@
 // program for strips wholly past the distance where its near detail has
 // faded out (112 m for the bed, 260 m for the surface), WATER_FAR 2 the
 // bed's past where its photo material has too (220 m): those fades are then
-// zero, and with them goes the code they multiply.
+// zero, and with them goes the code they multiply. WAKES 0 is the surface
+// for frames with no boat wake to draw.
 in vec3 worldPos;
 in vec3 waveNormal;
 in float bottom;
@@ -37,6 +38,9 @@ layout(binding = 8) uniform sampler2DArray materialNormal;
 
 #ifndef WATER_FAR
 #define WATER_FAR 0
+#endif
+#ifndef WAKES
+#define WAKES 1
 #endif
 
 #include "atmosphere.glsl"
@@ -185,7 +189,11 @@ vec3 surfaceColor(float D, vec3 view, float sunOn) {
     float surf = 0.5 + 0.5 * sin(9.0 * bedDepth - 1.9 * T + 5.0 * nb);
     float shore = shoreLine * smoothstep(0.35, 0.85, 0.6 * surf + 0.6 * na);
     float crestFoam = sea ? smoothstep(0.34, 0.58, crest) * smoothstep(0.45, 0.8, 0.7 * na + 0.5 * nb) * fade : 0.0;
+#if WAKES
     float wake = wakeCount > 0 ? wakeFoam(q) : 0.0;
+#else
+    const float wake = 0.0;
+#endif
     float foam = max(max(shore * (inland ? 0.0 : 0.7), 0.45 * crestFoam), wake * (0.6 + 0.4 * na));
     vec3 foamColor = inland ? vec3(0.44, 0.42, 0.33) : vec3(0.86, 0.92, 0.93);
     return mix(result, foamColor * (0.30 + 0.70 * sunOn), clamp(foam, 0.0, 1.0));

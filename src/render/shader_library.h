@@ -56,6 +56,7 @@ enum VariantIndex {
     variantSceneDepth, variantSceneDepthVegetation, variantFxaaSameSize, variantShadowStill,
     variantSceneGroundPhotoShadowed, variantSceneGroundPhoto, variantSceneGroundPhotoDryShadowed,
     variantSceneGroundPhotoDry, variantWaterBedMiddle, variantWaterBedFar, variantWaterSurfaceFar,
+    variantWaterSurfaceCalm, variantWaterSurfaceFarCalm,
     variantCount
 };
 
@@ -89,6 +90,8 @@ constexpr std::array<ProgramVariant, variantCount> programVariants = {{
     {programWater, "middle bed", "#define WATER_LAYER 0\n#define WATER_FAR 1\n"},
     {programWater, "far bed", "#define WATER_LAYER 0\n#define WATER_FAR 2\n"},
     {programWater, "far surface", "#define WATER_LAYER 1\n#define WATER_FAR 1\n"},
+    {programWater, "surface without wakes", "#define WATER_LAYER 1\n#define WAKES 0\n"},
+    {programWater, "far surface without wakes", "#define WATER_LAYER 1\n#define WATER_FAR 1\n#define WAKES 0\n"},
 }};
 
 // The scene variant for a kind (not `general`), with or without shadow

@@ -36,15 +36,21 @@ struct LayerReaches {
     int count;
     LayerReach levels[3];
 };
-constexpr LayerReaches layerReaches[2] = {
+// The bed, the surface, and the surface for frames without boat wakes.
+constexpr LayerReaches layerReaches[3] = {
     {3, {{0.0f, variantWaterBed}, {112.0f, variantWaterBedMiddle}, {220.0f, variantWaterBedFar}}},
     {2, {{0.0f, variantWaterSurface}, {260.0f, variantWaterSurfaceFar}}},
+    {2, {{0.0f, variantWaterSurfaceCalm}, {260.0f, variantWaterSurfaceFarCalm}}},
 };
 constexpr float layerReachMargin = 2.0f;
 
+const LayerReaches& reachesOf(const Renderer& r, int layer) {
+    return layerReaches[layer == 1 && r.wakeCount == 0 ? 2 : layer];
+}
+
 // The program of a layer for a strip this far across the ground from the eye.
 const ShaderProgram& layerProgram(Renderer& r, int layer, float across) {
-    const LayerReaches& reaches = layerReaches[layer];
+    const LayerReaches& reaches = reachesOf(r, layer);
     int level = 0;
     while (level + 1 < reaches.count && across >= reaches.levels[level + 1].distance + layerReachMargin) ++level;
     return variantProgram(r, reaches.levels[level].variant);
@@ -63,8 +69,9 @@ void setWaveUniforms(Renderer& r, const FrustumPlanes& planes, Vec3 eye, int lay
     long unflushed = 0;
     for (WaterKind kind : waterDrawOrder) {
         const WaveSet& waves = waveSetFor(kind);
-        for (int level = 0; level < layerReaches[layer].count; ++level) {
-            const ShaderProgram& water = variantProgram(r, layerReaches[layer].levels[level].variant);
+        const LayerReaches& reaches = reachesOf(r, layer);
+        for (int level = 0; level < reaches.count; ++level) {
+            const ShaderProgram& water = variantProgram(r, reaches.levels[level].variant);
             GLuint program = GLuint(water.program);
             gl.ProgramUniform1i(program, water.postMode, layer);
             gl.ProgramUniform4fv(program, water.waveSet, 4, &waves.waves[0].x);
@@ -147,7 +154,8 @@ void drawWater(Renderer& r, const FrustumPlanes& planes, const Mat4& viewProject
     // Both sides of the surface show: the camera may dip under a wave.
     gl.Disable(GL_CULL_FACE);
     collectWakes(r, game, eye, frame.alpha);
-    for (const LayerReaches& reaches : layerReaches) {
+    for (int layer = 0; layer < 2; ++layer) {
+        const LayerReaches& reaches = reachesOf(r, layer);
         for (int level = 0; level < reaches.count; ++level) {
             const ShaderProgram& water = variantProgram(r, reaches.levels[level].variant);
             GLuint program = GLuint(water.program);
