@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <limits>
 
 #include "render/pass_clock.h"
 #include "render/render_passes.h"
@@ -15,6 +16,10 @@ namespace {
 // previous one ends so that the two can blend.
 constexpr float cascadeNear[shadowCascadeCount] = {0.16f, 34.0f * 0.79f, 106.0f * 0.79f};
 constexpr float cascadeFar[shadowCascadeCount] = {34.0f, 106.0f, 244.0f};
+// Cells nearer than this have their instances in the depth pre-pass. Farther
+// surfaces are small on the screen: lighting their hidden pixels costs less
+// than submitting their triangles a second time.
+constexpr float depthPrePassReach = 150.0f;
 constexpr Vec3 hangarRoof{-201.0f, 12.0f, 1707.0f}; // Hangar floor centre x, z and roof height
 
 float squaredDistanceToBox(Vec3 p, Vec3 lo, Vec3 hi) {
@@ -170,7 +175,14 @@ void collectMainPass(Renderer& r, const StaticWorld& world, const FrustumPlanes&
     std::sort(r.visibleCells.begin(), r.visibleCells.end(),
               [](const auto& a, const auto& b) { return a.first < b.first; });
     stats.visibleCells = int(r.visibleCells.size());
+    r.depthMarks.fill(std::numeric_limits<int>::max());
+    bool marked = false;
     for (const auto& [D, cell] : r.visibleCells) {
+        if (!marked && D >= depthPrePassReach * depthPrePassReach) {
+            marked = true;
+            for (int j = 0; j < meshSlotCount; ++j)
+                r.depthMarks[size_t(j)] = int(j == 0 ? r.passInstances.size() : r.staticBatches[size_t(j)].size());
+        }
         // The look-ahead point lets a fast vehicle see near detail before it arrives.
         float m = std::min(D, squaredDistanceToBox(lookAhead, cell->boundsMin, cell->boundsMax));
         addPassInstances(r, cell->staticInstances, unit);
@@ -246,11 +258,14 @@ void mainPass(Renderer& r, const SceneSource& source, const CameraView& camera, 
     if (source.world) collectMainPass(r, *source.world, planes, camera.eye, lookAheadPoint(source, camera), stats);
     stats.mainInstances = prepareInstanceBatches(r, &programs);
     if (r.depthFirst && r.profile.shadows) {
-        // The depth of every surface first, with programs that write nothing
-        // else, then the lit draws with the equal depth passing: a software
-        // rasteriser then lights each pixel once instead of once for every
-        // surface drawn over another. The glass chip cuts its shape out in
-        // its lit program, so only that pass draws it.
+        // The depth of the near instances first, with programs that write
+        // nothing else, then the lit draws with the equal depth passing: a
+        // software rasteriser then lights each of their pixels once instead
+        // of once for every surface drawn over another. What the pre-pass
+        // leaves out (far instances, the terrain drawn after them, the glass
+        // chip that cuts its shape out in its lit program) is lit with the
+        // depth test as usual: the picture is the same either way, since a
+        // surface drawn later and nearer still covers what lies behind it.
         ScenePrograms depthOnly;
         depthOnly.fill(&variantProgram(r, variantSceneDepth));
         depthOnly[size_t(SceneKind::vegetation)] = &variantProgram(r, variantSceneDepthVegetation);
@@ -258,7 +273,6 @@ void mainPass(Renderer& r, const SceneSource& source, const CameraView& camera, 
         for (const ShaderProgram* program : {depthOnly[0], depthOnly[size_t(SceneKind::vegetation)]})
             setSceneUniforms(r, *program, source, camera, frame, view, viewProjection, sun, lightVP);
         issueInstanceDraws(r, &depthOnly, true);
-        drawWorldChunks(r, planes, camera.eye, false, &depthOnly, source.parallel);
         gl.DepthFunc(GL_LEQUAL);
     }
     issueInstanceDraws(r, nullptr, true);
@@ -341,24 +355,38 @@ int prepareInstanceBatches(Renderer& r, const ScenePrograms* programs) {
             int start = int(r.passInstances.size());
             r.passInstances.insert(r.passInstances.end(), first.begin(), first.end());
             r.passInstances.insert(r.passInstances.end(), second.begin(), second.end());
-            draws.push_back({j, nullptr, SceneKind::general, start, int(r.passInstances.size()) - start});
+            int count = int(r.passInstances.size()) - start;
+            draws.push_back({j, nullptr, SceneKind::general, start, count, count});
         } else {
             // Within the slot, one run per kind of surface, each in list order.
             unsigned kinds = 0;
             for (const InstanceList* list : {&first, &second})
                 for (const Instance& instance : *list) kinds |= 1u << int(sceneKindOf(instance.tint.w));
+            const InstanceList& statics = r.staticBatches[size_t(j)];
+            int mark = r.depthMarks[size_t(j)];
             for (int kind = 0; kind < sceneKindCount; ++kind) {
                 if (!(kinds & (1u << kind))) continue;
-                int start = int(r.passInstances.size());
-                for (const InstanceList* list : {&first, &second})
-                    for (const Instance& instance : *list)
-                        if (int(sceneKindOf(instance.tint.w)) == kind) r.passInstances.push_back(instance);
-                draws.push_back({j, (*programs)[size_t(kind)], SceneKind(kind), start,
-                                 int(r.passInstances.size()) - start});
+                // The kind's static and moving instances as two draws, in the
+                // same order as one, so that the depth pre-pass can stop short
+                // of the static ones of the far cells at the end of theirs.
+                for (const InstanceList* list : {&first, &second}) {
+                    int start = int(r.passInstances.size());
+                    int depthCount = 0;
+                    for (size_t i = 0; i < list->size(); ++i) {
+                        const Instance& instance = (*list)[i];
+                        if (int(sceneKindOf(instance.tint.w)) != kind) continue;
+                        r.passInstances.push_back(instance);
+                        if (list != &statics || int(i) < mark) ++depthCount;
+                    }
+                    int count = int(r.passInstances.size()) - start;
+                    if (count > 0)
+                        draws.push_back({j, (*programs)[size_t(kind)], SceneKind(kind), start, count, depthCount});
+                }
             }
         }
         r.staticBatches[j].clear();
     }
+    r.depthMarks.fill(std::numeric_limits<int>::max());
     if (r.passInstances.empty()) {
         draws.clear();
         return 0;
@@ -378,14 +406,15 @@ void issueInstanceDraws(Renderer& r, const ScenePrograms* programs, bool inParts
         const MeshSlot& slot = r.meshSlots[size_t(d.slot)];
         if (slot.vertexCount == 0) continue;
         const ShaderProgram* program = programs ? (*programs)[size_t(d.kind)] : d.program;
-        if (programs && !program) continue;
+        int count = programs ? d.depthCount : d.count;
+        if ((programs && !program) || count == 0) continue;
         if (program && program != current) {
             gl.UseProgram(GLuint(program->program));
             current = program;
         }
-        gl.DrawArraysInstancedBaseInstance(GL_TRIANGLES, GLint(slot.firstVertex), GLsizei(slot.vertexCount), d.count,
+        gl.DrawArraysInstancedBaseInstance(GL_TRIANGLES, GLint(slot.firstVertex), GLsizei(slot.vertexCount), count,
                                            GLuint(d.first));
-        if (inParts) flushSubmitted(r, unflushed, long(slot.vertexCount) * d.count);
+        if (inParts) flushSubmitted(r, unflushed, long(slot.vertexCount) * count);
     }
 }
 
@@ -442,6 +471,9 @@ RenderStats renderSceneFrom(Renderer& r, SceneSource& source, const CameraView& 
     mainPass(r, source, camera, frame, view, viewProjection, sun, lightVP, programs, stats);
     clock.mark("main");
     r.chunksDrawn = 0;
+    // The terrain has no depth in the pre-pass: a tie with an instance keeps
+    // the instance, as the pre-pass's own test would have.
+    gl.DepthFunc(GL_LESS);
     drawWorldChunks(r, planes, camera.eye, false, &programs, source.parallel);
     gl.DepthFunc(GL_LESS);
     clock.mark("terrain");

@@ -81,7 +81,8 @@ bool lampsMayShow(Vec3 sun, const FrustumPlanes& planes);
 int drawInstanceBatches(Renderer& r, const ScenePrograms* programs = nullptr);
 // The two halves of it: the draws collected and the instances uploaded, then
 // the draws issued, which a pass may do more than once. Given programs per
-// kind, the draws use those instead, and skip a kind whose entry is null.
+// kind (the depth pre-pass), the draws use those instead, draw only their
+// `depthCount` first instances, and skip a kind whose entry is null.
 int prepareInstanceBatches(Renderer& r, const ScenePrograms* programs);
 // With `inParts` the pass may go to the rasteriser in parts (flushSubmitted).
 void issueInstanceDraws(Renderer& r, const ScenePrograms* programs = nullptr, bool inParts = false);

@@ -61,6 +61,7 @@ struct InstanceDraw {
     const ShaderProgram* program = nullptr;
     SceneKind kind = SceneKind::general; // With the scene programs, the kind the program is for
     int first = 0, count = 0;
+    int depthCount = 0; // How many of the first instances the depth pre-pass draws
 };
 
 class Renderer {
@@ -133,6 +134,9 @@ public:
     std::array<Vec4, meshSlotCount> meshBounds{};
     std::array<InstanceList, meshSlotCount> dynamicBatches;
     std::array<InstanceList, meshSlotCount> staticBatches;
+    // Per slot, how many static instances (those of the nearer cells, which
+    // come first) the depth pre-pass draws; the rest are lit without it.
+    std::array<int, meshSlotCount> depthMarks{};
     GLuint noiseTexture = 0, surfaceArray = 0;
     std::vector<FxVertex> fxVertices;
 
