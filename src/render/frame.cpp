@@ -126,7 +126,8 @@ void shadowPass(Renderer& r, const SceneSource& source, const CameraView& camera
             continue;
         }
         kept = {true, lightVP[i], centre, source.world};
-        FrustumPlanes planes = extractFrustumPlanes(lightVP[i]);
+        FrustumPlanes planes =
+            extractFrustumPlanes(cascadeCasterBounds(camera, aspect, sun, cascadeNear[i], cascadeFar[i], r.shadowSize));
         FrustumPlanes unit = unitPlanes(planes);
         r.passInstances.clear();
         if (source.world) {

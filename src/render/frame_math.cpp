@@ -129,7 +129,15 @@ Vec3 cascadeCentre(const CameraView& camera, float n, float f) {
     return camera.eye + forward * ((n + f) / 2.0f);
 }
 
-Mat4 cascadeLightMatrix(const CameraView& camera, float aspect, Vec3 sun, float n, float f, int shadowSize) {
+namespace {
+
+// The light's view of a cascade and the radius of the sphere around its slice.
+struct CascadeView {
+    Mat4 view;
+    float radius;
+};
+
+CascadeView cascadeView(const CameraView& camera, float aspect, Vec3 sun, float n, float f, int shadowSize) {
     float t = std::tan(camera.fovY / 2.0f);
     float half = (f - n) / 2.0f;
     // Bounding sphere of the cascade's slice of the view frustum, whole
@@ -145,9 +153,24 @@ Mat4 cascadeLightMatrix(const CameraView& camera, float aspect, Vec3 sun, float 
     c.x = std::round(c.x / texel) * texel;
     c.y = std::round(c.y / texel) * texel;
     Vec3 snapped = transformPoint(inverse(light), c);
-    Mat4 view = lookAt(snapped + sun * (radius + 140.0f), snapped, up);
-    Mat4 projection = orthographic(-radius, radius, -radius, radius, 0.1f, 2.0f * (radius + 140.0f));
-    return projection * view;
+    return {lookAt(snapped + sun * (radius + 140.0f), snapped, up), radius};
+}
+
+}
+
+Mat4 cascadeLightMatrix(const CameraView& camera, float aspect, Vec3 sun, float n, float f, int shadowSize) {
+    CascadeView v = cascadeView(camera, aspect, sun, n, f, shadowSize);
+    Mat4 projection = orthographic(-v.radius, v.radius, -v.radius, v.radius, 0.1f, 2.0f * (v.radius + 140.0f));
+    return projection * v.view;
+}
+
+Mat4 cascadeCasterBounds(const CameraView& camera, float aspect, Vec3 sun, float n, float f, int shadowSize) {
+    CascadeView v = cascadeView(camera, aspect, sun, n, f, shadowSize);
+    // A caster farther from the sun than every point of the sphere shades
+    // nothing in it: its depth in the map loses to the receiver's as the
+    // cleared depth would. 5 m cover the receivers' normal offset and bias.
+    float depth = (v.radius + 140.0f) + v.radius + 5.0f;
+    return orthographic(-v.radius, v.radius, -v.radius, v.radius, 0.1f, depth) * v.view;
 }
 
 }

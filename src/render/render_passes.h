@@ -50,6 +50,10 @@ Vec3 cascadeCentre(const CameraView& camera, float nearDistance, float farDistan
 // Light view-projection of one shadow cascade, snapped to whole texels.
 Mat4 cascadeLightMatrix(const CameraView& camera, float aspect, Vec3 sun, float nearDistance, float farDistance,
                         int shadowSize);
+// The same box cut short on the side away from the sun, just past the slice:
+// the bounds a shadow caster must touch to shade anything the cascade lights.
+Mat4 cascadeCasterBounds(const CameraView& camera, float aspect, Vec3 sun, float nearDistance, float farDistance,
+                         int shadowSize);
 
 // The model pack's meshes appended to the construction's vertex list, in
 // slots 10 and up.

@@ -165,6 +165,33 @@ TEST(FrameMath, CascadeSnapsToWholeTexels) {
     EXPECT_TRUE(finite(dv::cascadeLightMatrix(camera, 1.0f, {0, 1, 0}, 0.16f, 34.0f, 1024)));
 }
 
+// The casters' bounds are the light's box cut short past the far side of the
+// slice's sphere: what lies beyond, seen from the sun, shades nothing the
+// cascade lights; what lies between the sun and the slice still casts.
+TEST(FrameMath, CasterBoundsStopPastTheSlice) {
+    dv::CameraView camera;
+    camera.eye = {0, 2, 0};
+    camera.target = {0, 2, -10};
+    dv::Vec3 sun = dv::sunDirection(0.4f);
+    const float aspect = 16.0f / 9.0f, n = 106.0f * 0.79f, f = 244.0f;
+    dv::FrustumPlanes light = dv::extractFrustumPlanes(dv::cascadeLightMatrix(camera, aspect, sun, n, f, 1024));
+    dv::FrustumPlanes casters = dv::extractFrustumPlanes(dv::cascadeCasterBounds(camera, aspect, sun, n, f, 1024));
+    dv::Vec3 centre = dv::cascadeCentre(camera, n, f);
+    float t = std::tan(camera.fovY / 2.0f);
+    float radius = std::sqrt((t * f) * (t * f) * (aspect * aspect + 1.0f) + (f - n) * (f - n) / 4.0f) + 3.0f;
+    auto inside = [](const dv::FrustumPlanes& planes, dv::Vec3 p) { return dv::boxVisible(planes, p, p); };
+    struct Case {
+        float along; // metres from the centre towards the sun
+        bool cast;
+    } cases[] = {{0.0f, true}, {radius, true}, {radius + 120.0f, true}, {-radius, true},
+                 {-radius - 10.0f, false}, {-radius - 100.0f, false}};
+    for (const Case& c : cases) {
+        dv::Vec3 p = centre + sun * c.along;
+        EXPECT_TRUE(inside(light, p)) << c.along;
+        EXPECT_EQ(inside(casters, p), c.cast) << c.along;
+    }
+}
+
 TEST(ProceduralMeshes, SlotsCountsNormalsAndBounds) {
     std::vector<dv::MeshVertex> vertices;
     std::array<dv::MeshSlot, dv::meshSlotCount> slots{};
