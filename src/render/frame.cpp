@@ -68,19 +68,25 @@ void bucketDynamicInstances(Renderer& r, const InstanceList& list) {
         if (instance.meshSlot < meshSlotCount) r.dynamicBatches[instance.meshSlot].push_back(instance);
 }
 
-// How far the middle of a slice may have moved for its layer from the last
-// frame to be kept: the 3 m margin of the slice's sphere for the middle
+// How far the middle of a slice may have moved since its layer was drawn for
+// the layer to be kept: the 3 m margin of the slice's sphere for the middle
 // cascade; for the far one more, as its last 17 % fades out anyway.
 constexpr float keptCascadeDrift[shadowCascadeCount] = {0.0f, 3.0f, 12.0f}; // Metres
 
-// Cascade i of the two far ones is drawn on every other frame, the two in
-// turns, and kept on the frames between when it may be: drawn the frame
-// before from the same world, its slice moved little, and nearly the same
-// axes and scale (the sun moves a little every frame; a new field of view
-// changes the scale).
+// Every how many frames each cascade is drawn, and on which of them. The far
+// one costs the most to draw (its box holds the most casters and terrain)
+// and shows the least: its casters are 84 m away and more.
+constexpr unsigned cascadePeriod[shadowCascadeCount] = {1, 2, 4};
+constexpr unsigned cascadePhase[shadowCascadeCount] = {0, 1, 0};
+
+// A far cascade is drawn on its own frames and kept on the frames between
+// when it may be: drawn at most its period ago from the same world, its slice
+// moved little, and nearly the same axes and scale (the sun moves a little
+// every frame; a new field of view changes the scale).
 bool keepCascade(const Renderer& r, int i, const Mat4& fresh, Vec3 centre, const StaticWorld* world) {
     const KeptCascade& kept = r.keptCascades[size_t(i)];
-    if (!r.alternateCascades || i == 0 || (r.shadowFrame + unsigned(i)) % 2 == 0 || !kept.drawnLastFrame ||
+    bool due = r.shadowFrame % cascadePeriod[i] == cascadePhase[i];
+    if (!r.alternateCascades || due || kept.age < 0 || kept.age + 1 >= int(cascadePeriod[i]) ||
         kept.world != world || distance(centre, kept.centre) >= keptCascadeDrift[i])
         return false;
     for (int column = 0; column < 3; ++column)
@@ -122,10 +128,10 @@ void shadowPass(Renderer& r, const SceneSource& source, const CameraView& camera
         KeptCascade& kept = r.keptCascades[size_t(i)];
         if (keepCascade(r, i, lightVP[i], centre, source.world)) {
             lightVP[i] = kept.matrix;
-            kept.drawnLastFrame = false;
+            ++kept.age;
             continue;
         }
-        kept = {true, lightVP[i], centre, source.world};
+        kept = {0, lightVP[i], centre, source.world};
         FrustumPlanes planes =
             extractFrustumPlanes(cascadeCasterBounds(camera, aspect, sun, cascadeNear[i], cascadeFar[i], r.shadowSize));
         FrustumPlanes unit = unitPlanes(planes);

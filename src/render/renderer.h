@@ -48,7 +48,7 @@ constexpr int shadowCascadeCount = 3;
 // A shadow layer as last drawn: its light matrix, the middle of its slice
 // and the world it was drawn from.
 struct KeptCascade {
-    bool drawnLastFrame = false;
+    int age = -1; // Frames since the layer was drawn; -1: nothing to keep
     Mat4 matrix{1.0f};
     Vec3 centre{};
     const StaticWorld* world = nullptr;
@@ -112,12 +112,14 @@ public:
     // flushed, and until then its threads wait while this one submits the
     // rest. Flushing the main pass's draws in parts lets the two overlap.
     bool flushInParts = false;
-    // On a software rasteriser the two far cascades, from 27 m on, are drawn
-    // in turns, one each frame; in between the lighting reads a layer with
-    // the matrix it was drawn with. Static casters stay exact, moving ones lag
-    // one frame. A layer may be kept only when it was drawn the frame before
-    // (not after a new shadow map or frames without one) and the camera moved
-    // its slice by little: a cut or a turn has it drawn at once.
+    // On a software rasteriser the two far cascades are not drawn every
+    // frame: the middle one (from 27 m) on every other frame, the far one
+    // (from 84 m) on every fourth; in between the lighting reads a layer with
+    // the matrix it was drawn with. Static casters stay as they are, moving
+    // ones lag one frame in the middle layer and up to three in the far one.
+    // A layer may be kept only while it is that young (not after a new shadow
+    // map or frames without one) and the camera moved its slice by little: a
+    // cut or a turn has it drawn at once.
     bool alternateCascades = false;
     std::uint32_t shadowFrame = 0;
     std::array<KeptCascade, shadowCascadeCount> keptCascades{};

@@ -56,17 +56,21 @@ TEST(ShadowCascades, FarLayersTakeTurnsAndACutDrawsThemAll) {
     applyGraphicsSettings(f.renderer, qualitySettings(1, 1.0f));
     ASSERT_TRUE(f.renderer.alternateCascades) << "the tests draw on a software rasteriser";
 
-    // The first frame draws all three layers; the next two keep one of the
-    // far ones each, and nothing in the picture changes.
+    // The first frame draws all three layers. Then the middle layer is drawn
+    // on every other frame and the far one on every fourth: the second and
+    // fourth frames draw the middle one, the third neither, the fifth the far
+    // one. Nothing in the picture changes.
     int all = f.render(*game, streetEye, streetLook).shadowInstances;
     std::vector<uint8_t> first = f.pixels;
-    int second = f.render(*game, streetEye, streetLook).shadowInstances;
-    EXPECT_TRUE(f.pixels == first) << "the second frame differs from the first";
-    int third = f.render(*game, streetEye, streetLook).shadowInstances;
-    EXPECT_TRUE(f.pixels == first) << "the third frame differs from the first";
-    EXPECT_LT(second, all);
-    EXPECT_LT(third, all);
-    EXPECT_NE(second, third) << "the same far layer was kept twice";
+    int drawn[4] = {};
+    for (int k = 0; k < 4; ++k) {
+        drawn[k] = f.render(*game, streetEye, streetLook).shadowInstances;
+        EXPECT_TRUE(f.pixels == first) << "frame " << k + 2 << " differs from the first";
+        EXPECT_LT(drawn[k], all) << "frame " << k + 2 << " kept no layer";
+    }
+    EXPECT_EQ(drawn[0], drawn[2]) << "the second and fourth frames kept different layers";
+    EXPECT_LT(drawn[1], drawn[0]) << "the third frame drew a far layer";
+    EXPECT_NE(drawn[3], drawn[0]) << "the fifth frame did not draw the far layer";
 
     // A cut to the forest draws every layer, whichever turn it is, and the
     // picture is the one drawn with no layer kept.
