@@ -482,7 +482,6 @@ RenderStats renderSceneFrom(Renderer& r, SceneSource& source, const CameraView& 
     // the instance, as the pre-pass's own test would have.
     gl.DepthFunc(GL_LESS);
     drawWorldChunks(r, planes, camera.eye, false, &programs, source.parallel);
-    gl.DepthFunc(GL_LESS);
     clock.mark("terrain");
     if (source.game) drawWater(r, planes, viewProjection, *source.game, camera.eye, frame, sun, source.parallel, &clock);
     clock.mark("water");
