@@ -19,6 +19,8 @@
 #include "gameplay/gps.h"
 #include "gameplay/loot.h"
 #include "gameplay/missions.h"
+#include "people/people.h"
+#include "people/sentinel.h"
 #include "render/frame_info.h"
 #include "ui/hud.h"
 #include "ui/word_tables.h"
@@ -34,12 +36,6 @@ constexpr Vec4 checkpointAmber{1.0f, 0.73f, 0.24f, 1.0f};
 constexpr Vec4 operationColour{0.35f, 1.0f, 0.83f, 1.0f};
 constexpr Vec2 watchCove{-568.0f, 1937.0f};
 
-struct WorldWindow {
-    float minX, minZ, maxX, maxZ;
-    bool overlaps(float x0, float z0, float x1, float z1) const {
-        return x1 >= minX && x0 <= maxX && z1 >= minZ && z0 <= maxZ;
-    }
-};
 
 struct RasterEntry {
     std::array<uint8_t, 81> samples{};
@@ -65,19 +61,19 @@ const std::vector<Vec2>& evergladesRoadSamples() {
     return samples;
 }
 
-void drawAreaRect(const MapView& view, UiBatch& batch, const WorldWindow& w, Vec2 lo, Vec2 hi, Vec4 colour) {
+void drawAreaRect(const MapView& view, UiBatch& batch, const MapWindow& w, Vec2 lo, Vec2 hi, Vec4 colour) {
     if (!w.overlaps(lo.x, lo.y, hi.x, hi.y)) return;
     const Vec2 quad[4] = {{lo.x, lo.y}, {hi.x, lo.y}, {hi.x, hi.y}, {lo.x, hi.y}};
     fillPolygonInView(view, batch, quad, colour);
 }
 
-void drawSquareAt(const MapView& view, UiBatch& batch, const WorldWindow& w, Vec2 p, float half, Vec4 colour) {
+void drawSquareAt(const MapView& view, UiBatch& batch, const MapWindow& w, Vec2 p, float half, Vec4 colour) {
     drawAreaRect(view, batch, w, {p.x - half, p.y - half}, {p.x + half, p.y + half}, colour);
 }
 
 int tileIndexOf(float v) { return std::clamp(int(std::floor((v + 7.0f + 2232.0f) / 72.0f)), 0, 61); }
 
-void drawGround(const MapView& view, UiBatch& batch, const Game& game, const WorldWindow& w) {
+void drawGround(const MapView& view, UiBatch& batch, const Game& game, const MapWindow& w) {
     int i0 = tileIndexOf(w.minX), i1 = tileIndexOf(w.maxX), j0 = tileIndexOf(w.minZ), j1 = tileIndexOf(w.maxZ);
     for (int j = j0; j <= j1; ++j) {
         for (int i = i0; i <= i1; ++i) {
@@ -122,7 +118,7 @@ void drawGround(const MapView& view, UiBatch& batch, const Game& game, const Wor
     }
 }
 
-void drawFixedShapes(const MapView& view, UiBatch& batch, const WorldWindow& w) {
+void drawFixedShapes(const MapView& view, UiBatch& batch, const MapWindow& w) {
     for (const PierDeck& d : pierTable)
         drawAreaRect(view, batch, w, {d.minX, d.minZ}, {d.maxX, d.maxZ}, {0.45f, 0.32f, 0.2f, 1.0f});
     drawAreaRect(view, batch, w, {-148.0f, 1694.0f}, {827.0f, 1710.0f}, roadColour);
@@ -153,6 +149,30 @@ void drawFixedShapes(const MapView& view, UiBatch& batch, const WorldWindow& w) 
             float c = std::sqrt(std::max(r * r - o * o, 0.0f));
             drawAreaRect(view, batch, w, {h.x - c, h.z + o}, {h.x + c, h.z + o + 4.0f}, {0.13f, 0.35f, 0.36f, 1.0f});
         }
+    }
+}
+
+// The base's watchers while the player is on the military island: every
+// standing guard and, unless the cameras are off, the searchlights.
+void drawBaseViewCones(const MapView& view, UiBatch& batch, const Game& game, const MapWindow& w) {
+    const SentinelBase& base = game.sentinelBase;
+    if (!base.inRegion) return;
+    bool alarm = base.alarmTimer > 0;
+    constexpr Vec4 alarmColour{1.0f, 0.25f, 0.23f, 0.32f};
+    float guardRange = guardDetectionRadius(game);
+    for (const Pedestrian& p : game.pedestrians.slots) {
+        if (!p.active || !p.guard || p.dead || p.down) continue;
+        Vec4 colour = disguiseAcceptedBy(game, p.serial) ? Vec4{0.94f, 0.97f, 1.0f, 0.36f}
+                      : alarm                            ? alarmColour
+                                                         : Vec4{1.0f, 0.72f, 0.23f, 0.28f};
+        drawViewCone(view, batch, w, game.world, p.position + Vec3{0.0f, 1.6f, 0.0f},
+                     p.heading, guardRange, 0.62f, colour);
+    }
+    if (game.career.camerasDisabled) return;
+    for (int i = 0; i < int(searchlights.size()); ++i) {
+        const Searchlight& light = searchlights[size_t(i)];
+        drawViewCone(view, batch, w, game.world, {light.x, light.height, light.z},
+                     searchlightYaw(i, game.clock), 43.0f, 0.49f, alarm ? alarmColour : Vec4{0.28f, 0.81f, 1.0f, 0.31f});
     }
 }
 
@@ -287,7 +307,7 @@ void drawCareerBadges(UiBatch& batch, const Game& game, const MapView& view, Vec
     }
 }
 
-void drawTraffic(UiBatch& batch, const Game& game, const MapView& view, const WorldWindow& w) {
+void drawTraffic(UiBatch& batch, const Game& game, const MapView& view, const MapWindow& w) {
     for (const TrafficCar& car : game.trafficCars) {
         Vec3 p = car.transform.position;
         drawSquareAt(view, batch, w, {p.x, p.z}, 2.0f,
@@ -358,6 +378,40 @@ RouteTurn nextTurn(const NavRoute& route, Vec2 position) {
     return hint;
 }
 
+float viewConeRayLength(const StaticWorld& world, Vec3 eye, float yaw, float range) {
+    return range * world.castSegment(eye, eye + yawDirection(yaw) * range, 0.02f);
+}
+
+void drawViewCone(const MapView& view, UiBatch& batch, const MapWindow& window, const StaticWorld& world, Vec3 eye,
+                  float yaw, float range, float halfAngle, Vec4 colour) {
+    if (eye.x < window.minX - range || eye.x > window.maxX + range || eye.z < window.minZ - range ||
+        eye.z > window.maxZ + range)
+        return;
+    auto along = [&](float angle, float length) {
+        Vec3 d = yawDirection(angle);
+        return Vec2{eye.x + d.x * length, eye.z + d.z * length};
+    };
+    constexpr int sectors = 12;
+    float previousAngle = yaw - halfAngle;
+    float previousLength = viewConeRayLength(world, eye, previousAngle, range);
+    for (int i = 1; i <= sectors; ++i) {
+        float angle = yaw + halfAngle * (2.0f * float(i) / float(sectors) - 1.0f);
+        float length = viewConeRayLength(world, eye, angle, range);
+        float middle = viewConeRayLength(world, eye, 0.5f * (previousAngle + angle), range);
+        // A sector reaches no farther than the nearest of its three rays, so
+        // a wall cuts the cone off behind it.
+        float r = std::min({previousLength, middle, length});
+        const Vec2 sector[3] = {{eye.x, eye.z}, along(previousAngle, r), along(angle, r)};
+        fillPolygonInView(view, batch, sector, colour);
+        previousAngle = angle;
+        previousLength = length;
+    }
+    Vec2 local = mapViewLocal(view, {eye.x, eye.z});
+    if (local.x >= 3 && local.x <= view.side - 3 && local.y >= 3 && local.y <= view.side - 3)
+        fillRect(batch, view.origin.x + local.x - 2.5f, view.origin.y + local.y - 2.5f, 5, 5,
+                 {colour.x, colour.y, colour.z, 1.0f});
+}
+
 void drawMapBadge(const MapView& view, UiBatch& batch, Vec2 point, const char* letter, Vec4 colour) {
     Vec2 local = mapViewLocal(view, point);
     if (!(local.x >= 9 && local.x <= view.side - 9 && local.y >= 9 && local.y <= view.side - 9)) return;
@@ -377,9 +431,10 @@ void drawMinimap(UiBatch& batch, const Game& game, const FrameInfo& frame, float
 
     Vec3 p = lerpTickPosition(*player, frame.alpha);
     MapView view = turnedMapView({left, top}, {p.x, p.z}, frame.heading, minimapPixelsPerMetre, minimapSide);
-    WorldWindow w{p.x - windowHalf, p.z - windowHalf, p.x + windowHalf, p.z + windowHalf};
+    MapWindow w{p.x - windowHalf, p.z - windowHalf, p.x + windowHalf, p.z + windowHalf};
     drawGround(view, batch, game, w);
     drawFixedShapes(view, batch, w);
+    drawBaseViewCones(view, batch, game, w);
     drawRoutes(batch, game, view);
 
     const Character* character = playerCharacterOf(game);

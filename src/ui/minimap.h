@@ -10,6 +10,7 @@
 namespace dv {
 
 struct NavRoute;
+struct StaticWorld;
 
 // 9 x 9 samples (8 m apart) of a coast tile, 6 x 6 (12 m, the first 36
 // bytes) of an inland one; row-major, rows along z. Coast: 1 land, 0 sea.
@@ -23,6 +24,24 @@ struct RouteTurn {
 };
 // The first real corner of a road route within 250 m of position (x, z).
 RouteTurn nextTurn(const NavRoute& route, Vec2 position);
+
+// The world rectangle (x, z) a map square can show, held a little larger than
+// the square so that a turned square stays inside it.
+struct MapWindow {
+    float minX, minZ, maxX, maxZ;
+    bool overlaps(float x0, float z0, float x1, float z1) const {
+        return x1 >= minX && x0 <= maxX && z1 >= minZ && z0 <= maxZ;
+    }
+};
+
+// How far a watcher at eye sees along the horizontal yaw before a solid
+// surface, at most range.
+float viewConeRayLength(const StaticWorld& world, Vec3 eye, float yaw, float range);
+// A watcher's cone of twelve sectors, each cut at the nearest of its three
+// rays, and a dot on the watcher when it lies inside the square; nothing when
+// the eye is more than range outside the window.
+void drawViewCone(const MapView& view, UiBatch& batch, const MapWindow& window, const StaticWorld& world, Vec3 eye,
+                  float yaw, float range, float halfAngle, Vec4 colour);
 
 // One letter badge; dropped when its point lies within 9 units of the edge.
 void drawMapBadge(const MapView& view, UiBatch& batch, Vec2 point, const char* letter, Vec4 colour);

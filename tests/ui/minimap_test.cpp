@@ -8,6 +8,7 @@
 
 #include "gameplay/gps.h"
 #include "gameplay/services.h"
+#include "core/world_grid.h"
 #include "hud_draw.h"
 #include "ui/minimap.h"
 
@@ -78,6 +79,44 @@ TEST(MinimapBadge, DroppedNearTheEdge) {
     EXPECT_EQ(observer.texts[1].text, "P");
 }
 
+TEST(ViewCone, AWallCutsTheConeAndADotMarksTheEye) {
+    StaticWorld world;
+    world.addCollider({{10, 0, -30}, {12, 5, 30}});
+    const Vec3 eye{0, 1.6f, 0};
+    const float east = 0.5f * pi;
+    EXPECT_NEAR(viewConeRayLength(world, eye, east, 40), 9.98f, 0.01f);
+    EXPECT_NEAR(viewConeRayLength(world, eye, -east, 40), 40, 1e-4f);
+
+    MapView view = turnedMapView({0.0f, 0.0f}, {0.0f, 0.0f}, 0, 1, minimapSide);
+    const MapWindow window{-181, -181, 181, 181};
+    const Vec4 colour{1.0f, 0.72f, 0.23f, 0.28f};
+    hudtest::DrawnHud hud;
+    drawViewCone(view, hud.batch, window, world, eye, east, 40, 0.62f, colour);
+    int sectors = 0;
+    float reach = 0;
+    for (size_t i = 0; i < hud.batch.vertices.size(); ++i) {
+        if (!hudtest::sameColour(hud.colourOf(i), colour)) continue;
+        if (i % 3 == 0) ++sectors;
+        reach = std::max(reach, hud.batch.vertices[i].x / hud.batch.uiScale - 103.0f);
+    }
+    EXPECT_EQ(sectors, 12);
+    // Every sector stops at the wall 10 m east, less the ray's radius.
+    EXPECT_GT(reach, 9.5f);
+    EXPECT_LE(reach, 9.99f);
+    bool dot = false;
+    for (const hudtest::Rect& r : hud.rects())
+        dot = dot || (hudtest::sameColour(r.colour, {1.0f, 0.72f, 0.23f, 1.0f}) && r.w == 5 && r.h == 5 &&
+                      std::fabs(r.x + 2.5f - 103.0f) < 1e-3f && std::fabs(r.y + 2.5f - 103.0f) < 1e-3f);
+    EXPECT_TRUE(dot);
+
+    // Turned away from the wall the cone keeps its whole range.
+    hudtest::DrawnHud open;
+    drawViewCone(view, open.batch, window, world, eye, -east, 40, 0.62f, colour);
+    float west = 0;
+    for (const dv::UiVertex& v : open.batch.vertices) west = std::max(west, 103.0f - v.x / open.batch.uiScale);
+    EXPECT_NEAR(west, 40, 1e-3f);
+}
+
 class MinimapTest : public dvtest::SharedGameTest<MinimapTest> {
 protected:
     void SetUp() override {
@@ -116,6 +155,47 @@ TEST_F(MinimapTest, DestinationDiamondInsideTheRingArrowOutside) {
                 found = true;
         EXPECT_TRUE(found) << c.units;
         EXPECT_TRUE(hud.has("PONTO LIVRE"));
+    }
+}
+
+TEST_F(MinimapTest, BaseWatchersOnlyOnTheIslandAndByState) {
+    const Vec4 guardCalm{1.0f, 0.72f, 0.23f, 0.28f};
+    const Vec4 alarmRed{1.0f, 0.25f, 0.23f, 0.32f};
+    const Vec4 lightCalm{0.28f, 0.81f, 1.0f, 0.31f};
+    struct Case {
+        const char* what;
+        bool inRegion, alarm, camerasOff, guardDown;
+        bool calmGuard, red, calmLight;
+    };
+    const Case cases[] = {
+        {"away from the island", false, false, false, false, false, false, false},
+        {"calm", true, false, false, false, true, false, true},
+        {"alarm", true, true, false, false, false, true, false},
+        {"cameras off", true, false, true, false, true, false, false},
+        {"guard down", true, false, false, true, false, false, true},
+    };
+    Transform& t = *game->playerTransform();
+    t.position = t.previousPosition = {60.0f, 3.0f, 1760.0f};
+    for (const Case& c : cases) {
+        game->sentinelBase.inRegion = c.inRegion;
+        game->sentinelBase.alarmTimer = c.alarm ? 5.0f : 0.0f;
+        game->career.camerasDisabled = c.camerasOff;
+        Pedestrian& guard = game->pedestrians.slots[0];
+        guard = Pedestrian{};
+        guard.active = 1;
+        guard.guard = 1;
+        guard.down = c.guardDown;
+        guard.serial = 77;
+        guard.position = guard.previousPosition = {60.0f, 2.0f, 1770.0f};
+        hudtest::DrawnHud hud = hudtest::drawHudFrame(*game, hudtest::hudFrame());
+        auto drawn = [&](Vec4 colour) {
+            for (const hudtest::Triangle& tri : hud.triangles())
+                if (hudtest::sameColour(tri.colour, colour)) return true;
+            return false;
+        };
+        EXPECT_EQ(drawn(guardCalm), c.calmGuard) << c.what;
+        EXPECT_EQ(drawn(alarmRed), c.red) << c.what;
+        EXPECT_EQ(drawn(lightCalm), c.calmLight) << c.what;
     }
 }
 
