@@ -36,7 +36,6 @@ constexpr Vec4 checkpointAmber{1.0f, 0.73f, 0.24f, 1.0f};
 constexpr Vec4 operationColour{0.35f, 1.0f, 0.83f, 1.0f};
 constexpr Vec2 watchCove{-568.0f, 1937.0f};
 
-
 struct RasterEntry {
     std::array<uint8_t, 81> samples{};
     uint8_t ready = 0;
@@ -165,8 +164,8 @@ void drawBaseViewCones(const MapView& view, UiBatch& batch, const Game& game, co
         Vec4 colour = disguiseAcceptedBy(game, p.serial) ? Vec4{0.94f, 0.97f, 1.0f, 0.36f}
                       : alarm                            ? alarmColour
                                                          : Vec4{1.0f, 0.72f, 0.23f, 0.28f};
-        drawViewCone(view, batch, w, game.world, p.position + Vec3{0.0f, 1.6f, 0.0f},
-                     p.heading, guardRange, 0.62f, colour);
+        drawViewCone(view, batch, w, game.world, p.position + Vec3{0.0f, 1.6f, 0.0f}, p.heading, guardRange, 0.62f,
+                     colour);
     }
     if (game.career.camerasDisabled) return;
     for (int i = 0; i < int(searchlights.size()); ++i) {
