@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "core/world_grid.h"
 #include "gameplay/gps.h"
 #include "gameplay/services.h"
-#include "core/world_grid.h"
 #include "hud_draw.h"
 #include "ui/minimap.h"
 
