@@ -158,6 +158,7 @@ public:
     bool chunksBuilt = false;
     int chunksDrawn = 0;
     std::vector<WorldChunk> worldChunks;
+    std::vector<ChunkPiece> chunkPieces;
     std::vector<WaterStrip> waterStrips;
     std::array<Vec4, maxBoatWakes> wakes{}; // This frame's speedboat wakes for the water program
     int wakeCount = 0;

@@ -71,6 +71,40 @@ void closeRoadChunk(ChunkMesh& mesh, uint32_t firstVertex, uint32_t firstIndex) 
     mesh.chunks.push_back(chunk);
 }
 
+// Widens a piece's box by the vertices of an index range.
+void growPiece(ChunkPiece& piece, const ChunkMesh& mesh, uint32_t first, uint32_t count) {
+    for (uint32_t k = first; k < first + count; ++k) {
+        const Vec3& p = mesh.vertices[mesh.indices[k]].position;
+        for (int a = 0; a < 3; ++a) {
+            piece.min[a] = std::min(piece.min[a], (&p.x)[a]);
+            piece.max[a] = std::max(piece.max[a], (&p.x)[a]);
+        }
+    }
+}
+
+// The pieces of a group's cells: each cell's rows cut into bands, the same
+// ground at both levels, boxed by the vertices of both.
+void addCellBands(ChunkMesh& group, WorldChunk& chunk, size_t cellCount) {
+    const uint32_t nearBand = chunk.nearCount / uint32_t(cellCount * terrainCellBands);
+    const uint32_t farBand = chunk.farCount / uint32_t(cellCount * terrainCellBands);
+    chunk.firstPiece = 0;
+    chunk.pieceCount = uint32_t(cellCount * terrainCellBands);
+    for (uint32_t k = 0; k < chunk.pieceCount; ++k) {
+        ChunkPiece piece;
+        for (int a = 0; a < 3; ++a) {
+            piece.min[a] = 1e30f;
+            piece.max[a] = -1e30f;
+        }
+        piece.nearFirst = chunk.nearFirst + k * nearBand;
+        piece.nearCount = nearBand;
+        piece.farFirst = chunk.farFirst + k * farBand;
+        piece.farCount = farBand;
+        growPiece(piece, group, piece.nearFirst, nearBand);
+        growPiece(piece, group, piece.farFirst, farBand);
+        group.pieces.push_back(piece);
+    }
+}
+
 // One group of 4 x 4 cells as a chunk of its own mesh (indices from 0).
 ChunkMesh terrainGroup(int gi, int gj) {
     ChunkMesh group;
@@ -89,6 +123,7 @@ ChunkMesh terrainGroup(int gi, int gj) {
     size_t farVertices = group.vertices.size();
     for (auto [i, j] : cells) addTerrainCell(group, i, j, farStep, blockKindOfCell(i, j) == BlockKind::Hills);
     chunk.farCount = uint32_t(group.indices.size()) - chunk.farFirst;
+    addCellBands(group, chunk, cells.size());
     float lowest = 1e30f, highest = -1e30f;
     for (size_t v = farVertices; v < group.vertices.size(); ++v) {
         lowest = std::min(lowest, group.vertices[v].position.y);
@@ -124,6 +159,12 @@ void addTerrainGroups(ChunkMesh& mesh, const ParallelRunner& parallel) {
         WorldChunk chunk = group.chunks.front();
         chunk.nearFirst += indexBase;
         chunk.farFirst += indexBase;
+        chunk.firstPiece = uint32_t(mesh.pieces.size());
+        for (ChunkPiece piece : group.pieces) {
+            piece.nearFirst += indexBase;
+            piece.farFirst += indexBase;
+            mesh.pieces.push_back(piece);
+        }
         mesh.chunks.push_back(chunk);
     }
 }
@@ -291,9 +332,13 @@ ChunkMesh buildChunkMesh(const ParallelRunner& parallel) {
     return mesh;
 }
 
-IndexRange chunkRange(const WorldChunk& chunk, Vec3 eye, float detailScale, bool shadowPass) {
+bool chunkNearLevel(const WorldChunk& chunk, Vec3 eye, float detailScale, bool shadowPass) {
     float reach = chunkNearDistance * detailScale;
-    if (shadowPass || squaredDistanceToChunk(chunk, eye) < reach * reach) return {chunk.nearFirst, chunk.nearCount};
+    return shadowPass || squaredDistanceToChunk(chunk, eye) < reach * reach;
+}
+
+IndexRange chunkRange(const WorldChunk& chunk, Vec3 eye, float detailScale, bool shadowPass) {
+    if (chunkNearLevel(chunk, eye, detailScale, shadowPass)) return {chunk.nearFirst, chunk.nearCount};
     return {chunk.farFirst, chunk.farCount};
 }
 

@@ -17,6 +17,21 @@ struct WorldChunk {
     uint32_t nearFirst = 0, nearCount = 0; // Index range of the near level
     uint32_t farFirst = 0, farCount = 0;   // Far level; roads repeat the near range
     uint8_t road = 0;                      // Drawn as asphalt and left out of shadows
+    // The chunk's pieces (terrain only; a road is drawn whole).
+    uint32_t firstPiece = 0, pieceCount = 0;
+};
+
+// A band of rows of one terrain cell, culled on its own: a chunk is 288 m
+// across, far more than a near shadow cascade or the edge of the view takes
+// in, and the triangles set up only to be clipped away cost a software
+// rasteriser's drawing thread as much as the ones it keeps. The pieces of a
+// chunk tile its near range and its far range in order, so neighbouring
+// pieces draw as one range.
+struct ChunkPiece {
+    float min[3] = {};
+    float max[3] = {};
+    uint32_t nearFirst = 0, nearCount = 0;
+    uint32_t farFirst = 0, farCount = 0;
 };
 
 // What the chunk build produces before it is uploaded.
@@ -24,6 +39,7 @@ struct ChunkMesh {
     std::vector<MeshVertex> vertices;
     std::vector<uint32_t> indices;
     std::vector<WorldChunk> chunks;
+    std::vector<ChunkPiece> pieces;
 };
 
 // Material codes of the two chunk instances (terrain, asphalt).
@@ -32,6 +48,7 @@ constexpr float asphaltMaterialCode = 1.0f;
 // Terrain chunks nearer than this (times the profile's detail scale) use the 4 m grid.
 constexpr float chunkNearDistance = 260.0f; // m
 constexpr int terrainGroupCells = 4;         // Cells along one side of a terrain chunk
+constexpr int terrainCellBands = 3;          // Pieces of a cell: bands of 24 m (6 near rows, 2 far)
 constexpr float evergladesChunkLength = 120.0f; // m
 constexpr float sentinelChunkLength = 96.0f;    // m
 
@@ -53,5 +70,6 @@ struct IndexRange {
     uint32_t first = 0, count = 0;
 };
 IndexRange chunkRange(const WorldChunk& chunk, Vec3 eye, float detailScale, bool shadowPass);
+bool chunkNearLevel(const WorldChunk& chunk, Vec3 eye, float detailScale, bool shadowPass);
 
 }

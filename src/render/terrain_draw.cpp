@@ -9,6 +9,7 @@ void buildWorldChunks(Renderer& r, const ParallelRunner& parallel) {
     r.chunksBuilt = true;
     ChunkMesh mesh = buildChunkMesh(parallel);
     r.worldChunks = std::move(mesh.chunks);
+    r.chunkPieces = std::move(mesh.pieces);
     if (mesh.vertices.empty()) return;
     gl.CreateVertexArrays(1, &r.chunkVertexArray);
     GLuint buffers[3] = {};
@@ -32,6 +33,43 @@ void buildWorldChunks(Renderer& r, const ParallelRunner& parallel) {
     gl.VertexArrayElementBuffer(r.chunkVertexArray, r.chunkIndexBuffer);
 }
 
+namespace {
+
+void drawChunkRange(const Renderer& r, const WorldChunk& chunk, IndexRange range, long* unflushed) {
+    gl.DrawElementsInstancedBaseInstance(GL_TRIANGLES, GLsizei(range.count), GL_UNSIGNED_INT,
+                                         reinterpret_cast<const void*>(size_t(range.first) * sizeof(uint32_t)), 1,
+                                         GLuint(chunk.road));
+    if (unflushed) flushSubmitted(r, *unflushed, long(range.count));
+}
+
+// Draws the visible pieces of a chunk at one level, neighbours as one range.
+void drawChunkPieces(const Renderer& r, const WorldChunk& chunk, const FrustumPlanes& planes, bool nearLevel,
+                     long* unflushed) {
+    IndexRange run;
+    auto flushRun = [&] {
+        if (run.count > 0) drawChunkRange(r, chunk, run, unflushed);
+        run = {};
+    };
+    for (uint32_t k = chunk.firstPiece; k < chunk.firstPiece + chunk.pieceCount; ++k) {
+        const ChunkPiece& piece = r.chunkPieces[k];
+        if (!boxVisible(planes, {piece.min[0], piece.min[1], piece.min[2]}, {piece.max[0], piece.max[1], piece.max[2]})) {
+            flushRun();
+            continue;
+        }
+        IndexRange range = nearLevel ? IndexRange{piece.nearFirst, piece.nearCount}
+                                     : IndexRange{piece.farFirst, piece.farCount};
+        if (run.count > 0 && run.first + run.count == range.first)
+            run.count += range.count;
+        else {
+            flushRun();
+            run = range;
+        }
+    }
+    flushRun();
+}
+
+}
+
 void drawWorldChunks(Renderer& r, const FrustumPlanes& planes, Vec3 eye, bool shadowPass,
                      const ScenePrograms* programs, const ParallelRunner& parallel) {
     if (!r.chunksBuilt) buildWorldChunks(r, parallel);
@@ -52,10 +90,11 @@ void drawWorldChunks(Renderer& r, const FrustumPlanes& planes, Vec3 eye, bool sh
             if (program != current) gl.UseProgram(GLuint(program->program));
             current = program;
         }
-        gl.DrawElementsInstancedBaseInstance(GL_TRIANGLES, GLsizei(range.count), GL_UNSIGNED_INT,
-                                             reinterpret_cast<const void*>(size_t(range.first) * sizeof(uint32_t)), 1,
-                                             GLuint(chunk.road));
-        if (!shadowPass) flushSubmitted(r, unflushed, long(range.count));
+        long* parts = shadowPass ? nullptr : &unflushed;
+        if (chunk.pieceCount > 0)
+            drawChunkPieces(r, chunk, planes, chunkNearLevel(chunk, eye, r.profile.detailScale, shadowPass), parts);
+        else
+            drawChunkRange(r, chunk, range, parts);
     }
 }
 

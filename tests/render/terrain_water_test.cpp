@@ -132,6 +132,45 @@ TEST(TerrainChunks, IslandChunksRoadsAndShore) {
     EXPECT_GT(dipped, 0);
 }
 
+// The pieces of a terrain chunk tile both of its levels in order, 24 m
+// bands three to a cell, each boxed around every vertex it draws: culling a
+// piece outside a frustum then leaves out only triangles that the frustum
+// would have clipped away.
+TEST(TerrainChunks, PiecesTileBothLevelsInsideTheirBoxes) {
+    ChunkMesh mesh = buildChunkMesh();
+    uint32_t pieces = 0;
+    for (const WorldChunk& c : mesh.chunks) {
+        if (c.road) {
+            EXPECT_EQ(c.pieceCount, 0u);
+            continue;
+        }
+        ASSERT_EQ(c.firstPiece, pieces);
+        EXPECT_EQ(c.pieceCount, c.nearCount / (18 * 18 * 6) * 3);
+        pieces += c.pieceCount;
+        ASSERT_LE(pieces, mesh.pieces.size());
+        uint32_t nearEnd = c.nearFirst, farEnd = c.farFirst;
+        for (uint32_t k = c.firstPiece; k < c.firstPiece + c.pieceCount; ++k) {
+            const ChunkPiece& p = mesh.pieces[k];
+            EXPECT_EQ(p.nearFirst, nearEnd);
+            EXPECT_EQ(p.farFirst, farEnd);
+            nearEnd += p.nearCount;
+            farEnd += p.farCount;
+            EXPECT_EQ(p.max[2] - p.min[2], 24.0f);
+            EXPECT_TRUE(p.min[0] >= c.min[0] && p.max[0] <= c.max[0] && p.min[2] >= c.min[2] && p.max[2] <= c.max[2]);
+            for (IndexRange r : {IndexRange{p.nearFirst, p.nearCount}, IndexRange{p.farFirst, p.farCount}})
+                for (uint32_t i = r.first; i < r.first + r.count; ++i) {
+                    const Vec3& v = mesh.vertices[mesh.indices[i]].position;
+                    ASSERT_TRUE(v.x >= p.min[0] && v.x <= p.max[0] && v.y >= p.min[1] && v.y <= p.max[1] &&
+                                v.z >= p.min[2] && v.z <= p.max[2])
+                        << "piece " << k;
+                }
+        }
+        EXPECT_EQ(nearEnd, c.nearFirst + c.nearCount);
+        EXPECT_EQ(farEnd, c.farFirst + c.farCount);
+    }
+    EXPECT_EQ(pieces, mesh.pieces.size());
+}
+
 TEST(WaterMeshes, StripsByKindAndGrid) {
     WaterMesh one;
     addWaterStrip(one, {0.0f, 0.0f}, {10.0f, 7.0f}, 3.2f, 0, 1);
@@ -230,10 +269,12 @@ TEST(WaterMeshes, FarGridsAndThreadedBuild) {
     for (size_t i = 0; i < serialGround.chunks.size(); ++i) {
         const WorldChunk &a = serialGround.chunks[i], &b = threadedGround.chunks[i];
         EXPECT_TRUE(a.nearFirst == b.nearFirst && a.nearCount == b.nearCount && a.farFirst == b.farFirst &&
-                    a.farCount == b.farCount && a.road == b.road && std::memcmp(a.min, b.min, sizeof a.min) == 0 &&
+                    a.farCount == b.farCount && a.road == b.road && a.firstPiece == b.firstPiece &&
+                    a.pieceCount == b.pieceCount && std::memcmp(a.min, b.min, sizeof a.min) == 0 &&
                     std::memcmp(a.max, b.max, sizeof a.max) == 0)
             << "chunk " << i;
     }
+    EXPECT_TRUE(sameBytes(serialGround.pieces, threadedGround.pieces));
 
     // A bed and surface of one grid share it; every range lies in the mesh.
     int shared = 0;
