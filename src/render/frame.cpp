@@ -41,6 +41,13 @@ bool worthDrawing(const Renderer& r, const Instance& instance, const FrustumPlan
     return instance.meshSlot < meshSlotCount && instanceVisible(unit, r.meshBounds[instance.meshSlot], instance);
 }
 
+bool occluded(const Renderer& r, const OcclusionGrid& grid, int slot, const Instance& instance) {
+    // The wind moves the leaves beyond their box.
+    if (slot == 0 && std::lround(instance.tint.w) != 13) return boxOccluded(grid, instance.model);
+    Vec4 s = instanceSphere(r.meshBounds[size_t(slot)], instance);
+    return sphereOccluded(grid, {s.x, s.y, s.z}, s.w);
+}
+
 void addPassInstances(Renderer& r, const InstanceList& list, const FrustumPlanes& unit) {
     for (const Instance& instance : list)
         if (worthDrawing(r, instance, unit)) addPassInstance(r, instance);
@@ -156,7 +163,7 @@ void shadowPass(Renderer& r, const SceneSource& source, const CameraView& camera
         gl.ClearNamedFramebufferfv(r.shadowFramebuffer, GL_DEPTH, 0, &one);
         for (const ShaderProgram* depth : {&still, casters[size_t(SceneKind::vegetation)]})
             setMatrix(*depth, depth->light, lightVP[i]);
-        stats.shadowInstances += drawInstanceBatches(r, &casters);
+        stats.shadowInstances += drawInstanceBatches(r, &casters, {&unit});
         gl.UseProgram(GLuint(still.program));
         drawWorldChunks(r, planes, camera.eye, true, nullptr, source.parallel);
     }
@@ -245,8 +252,19 @@ void setSceneUniforms(Renderer& r, const ShaderProgram& scene, const SceneSource
     setVec3(scene, scene.hangar, hangarRoof);
 }
 
+// The static cubes collected for the main pass, nearest cells first, are its
+// occluders: all but the glass chip, which cuts its shape out, and the leaves,
+// which the wind moves.
+void gatherOccluders(Renderer& r, const Mat4& view, const CameraView& camera, float aspect) {
+    beginOcclusion(r.occlusion, view, camera.eye, camera.fovY, aspect);
+    for (const Instance& instance : r.passInstances) {
+        long code = std::lround(instance.tint.w);
+        if (code != 12 && code != 13) addOccluderBox(r.occlusion, instance.model);
+    }
+}
+
 void mainPass(Renderer& r, const SceneSource& source, const CameraView& camera, const FrameInfo& frame,
-              const Mat4& view, const Mat4& viewProjection, Vec3 sun,
+              const Mat4& view, const Mat4& viewProjection, float aspect, Vec3 sun,
               const std::array<Mat4, shadowCascadeCount>& lightVP, const ScenePrograms& programs,
               RenderStats& stats) {
     gl.BindFramebuffer(GL_FRAMEBUFFER, r.hdrFramebuffer);
@@ -263,7 +281,9 @@ void mainPass(Renderer& r, const SceneSource& source, const CameraView& camera, 
     FrustumPlanes planes = extractFrustumPlanes(viewProjection);
     r.passInstances.clear();
     if (source.world) collectMainPass(r, *source.world, planes, camera.eye, lookAheadPoint(source, camera), stats);
-    stats.mainInstances = prepareInstanceBatches(r, &programs);
+    gatherOccluders(r, view, camera, aspect);
+    FrustumPlanes unit = unitPlanes(planes);
+    stats.mainInstances = prepareInstanceBatches(r, &programs, {&unit, &r.occlusion});
     if (r.depthFirst && r.profile.shadows) {
         // The depth of the near instances first, with programs that write
         // nothing else, then the lit draws with the equal depth passing: a
@@ -341,13 +361,13 @@ ScenePrograms scenePrograms(Renderer& r, bool shadowed, float rain, bool lamps) 
     return programs;
 }
 
-int drawInstanceBatches(Renderer& r, const ScenePrograms* programs) {
-    int count = prepareInstanceBatches(r, programs);
+int drawInstanceBatches(Renderer& r, const ScenePrograms* programs, PassCull cull) {
+    int count = prepareInstanceBatches(r, programs, cull);
     issueInstanceDraws(r);
     return count;
 }
 
-int prepareInstanceBatches(Renderer& r, const ScenePrograms* programs) {
+int prepareInstanceBatches(Renderer& r, const ScenePrograms* programs, PassCull cull) {
     // The static cubes collected so far go first in slot 0, before its moving
     // instances; every other slot has its moving instances first.
     std::swap(r.passInstances, r.staticBatches[0]);
@@ -358,10 +378,17 @@ int prepareInstanceBatches(Renderer& r, const ScenePrograms* programs) {
         const InstanceList& first = j == 0 ? r.staticBatches[j] : r.dynamicBatches[j];
         const InstanceList& second = j == 0 ? r.dynamicBatches[j] : r.staticBatches[j];
         if (first.empty() && second.empty()) continue;
+        const InstanceList& statics = r.staticBatches[size_t(j)];
+        auto drawn = [&](const InstanceList& list, const Instance& instance) {
+            if (&list != &statics && cull.unit && !instanceVisible(*cull.unit, r.meshBounds[size_t(j)], instance))
+                return false;
+            return !cull.occlusion || !occluded(r, *cull.occlusion, j, instance);
+        };
         if (!programs) {
             int start = int(r.passInstances.size());
-            r.passInstances.insert(r.passInstances.end(), first.begin(), first.end());
-            r.passInstances.insert(r.passInstances.end(), second.begin(), second.end());
+            for (const InstanceList* list : {&first, &second})
+                for (const Instance& instance : *list)
+                    if (drawn(*list, instance)) r.passInstances.push_back(instance);
             int count = int(r.passInstances.size()) - start;
             draws.push_back({j, nullptr, SceneKind::general, start, count, count});
         } else {
@@ -369,7 +396,6 @@ int prepareInstanceBatches(Renderer& r, const ScenePrograms* programs) {
             unsigned kinds = 0;
             for (const InstanceList* list : {&first, &second})
                 for (const Instance& instance : *list) kinds |= 1u << int(sceneKindOf(instance.tint.w));
-            const InstanceList& statics = r.staticBatches[size_t(j)];
             int mark = r.depthMarks[size_t(j)];
             for (int kind = 0; kind < sceneKindCount; ++kind) {
                 if (!(kinds & (1u << kind))) continue;
@@ -382,6 +408,7 @@ int prepareInstanceBatches(Renderer& r, const ScenePrograms* programs) {
                     for (size_t i = 0; i < list->size(); ++i) {
                         const Instance& instance = (*list)[i];
                         if (int(sceneKindOf(instance.tint.w)) != kind) continue;
+                        if (!drawn(*list, instance)) continue;
                         r.passInstances.push_back(instance);
                         if (list != &statics || int(i) < mark) ++depthCount;
                     }
@@ -475,7 +502,7 @@ RenderStats renderSceneFrom(Renderer& r, SceneSource& source, const CameraView& 
     FrustumPlanes planes = extractFrustumPlanes(viewProjection);
     ScenePrograms programs =
         scenePrograms(r, r.profile.shadows && sun.y > -0.035f, frame.rain, lampsMayShow(sun, planes));
-    mainPass(r, source, camera, frame, view, viewProjection, sun, lightVP, programs, stats);
+    mainPass(r, source, camera, frame, view, viewProjection, aspect, sun, lightVP, programs, stats);
     clock.mark("main");
     r.chunksDrawn = 0;
     // The terrain has no depth in the pre-pass: a tie with an instance keeps

@@ -8,8 +8,6 @@ namespace dv {
 
 namespace {
 
-constexpr float nearPlane = 0.16f; // Metres
-
 Vec4 row(const Mat4& m, int i) { return {m[i], m[4 + i], m[8 + i], m[12 + i]}; }
 
 Mat4 orthographic(float left, float right, float bottom, float top, float zNear, float zFar) {
@@ -73,7 +71,7 @@ std::array<Vec4, meshSlotCount> meshSpheres(const std::vector<MeshVertex>& verti
     return spheres;
 }
 
-bool instanceVisible(const FrustumPlanes& unit, const Vec4& meshSphere, const Instance& instance) {
+Vec4 instanceSphere(const Vec4& meshSphere, const Instance& instance) {
     const float* m = instance.model.m;
     Vec3 c{meshSphere.x, meshSphere.y, meshSphere.z};
     Vec3 centre{m[0] * c.x + m[4] * c.y + m[8] * c.z + m[12], m[1] * c.x + m[5] * c.y + m[9] * c.z + m[13],
@@ -82,9 +80,13 @@ bool instanceVisible(const FrustumPlanes& unit, const Vec4& meshSphere, const In
                              m[8] * m[8] + m[9] * m[9] + m[10] * m[10]});
     // The leaves' wind moves their vertices a few centimetres in the vertex
     // programs; the margin keeps an instance that sways into view.
-    float radius = meshSphere.w * std::sqrt(scale2) + 0.25f;
+    return {centre, meshSphere.w * std::sqrt(scale2) + 0.25f};
+}
+
+bool instanceVisible(const FrustumPlanes& unit, const Vec4& meshSphere, const Instance& instance) {
+    Vec4 s = instanceSphere(meshSphere, instance);
     for (const Vec4& p : unit)
-        if (p.x * centre.x + p.y * centre.y + p.z * centre.z + p.w < -radius) return false;
+        if (p.x * s.x + p.y * s.y + p.z * s.z + p.w < -s.w) return false;
     return true;
 }
 

@@ -38,10 +38,14 @@ std::array<Vec4, meshSlotCount> meshSpheres(const std::vector<MeshVertex>& verti
                                             const std::array<MeshSlot, meshSlotCount>& slots);
 // False when the instance's mesh sphere, moved, turned and scaled by the
 // instance's matrix, lies wholly outside one of the unit planes.
+// The sphere (centre, radius) holding an instance of a mesh with the given
+// bounding sphere, wherever the wind moves its leaves.
+Vec4 instanceSphere(const Vec4& meshSphere, const Instance& instance);
 bool instanceVisible(const FrustumPlanes& unit, const Vec4& meshSphere, const Instance& instance);
 // A right-handed look-at that stays valid when the view runs along its up
 // vector (straight up or down) or the eye sits on the target.
 Mat4 viewMatrix(Vec3 eye, Vec3 target, Vec3 up);
+constexpr float nearPlane = 0.16f; // Metres, of the view's projection
 Mat4 projectionMatrix(float fovY, float aspect, float farPlane);
 // Sun direction for a time of day (0.25 rising, 0.5 highest, 0.75 setting).
 Vec3 sunDirection(float timeOfDay);
@@ -82,12 +86,19 @@ bool lampsMayShow(Vec3 sun, const FrustumPlanes& planes);
 // draw per mesh slot and, given the scene programs, per kind of surface
 // within the slot, each kind with its program; without them every draw uses
 // the program in use. Returns the number of instances drawn.
-int drawInstanceBatches(Renderer& r, const ScenePrograms* programs = nullptr);
+// What a pass leaves out of the instance batches besides what its collection
+// left out: moving instances outside `unit` (the pass's frustum as unitPlanes
+// gives it) and, with a grid, instances it finds hidden.
+struct PassCull {
+    const FrustumPlanes* unit = nullptr;
+    const OcclusionGrid* occlusion = nullptr;
+};
+int drawInstanceBatches(Renderer& r, const ScenePrograms* programs = nullptr, PassCull cull = {});
 // The two halves of it: the draws collected and the instances uploaded, then
 // the draws issued, which a pass may do more than once. Given programs per
 // kind (the depth pre-pass), the draws use those instead, draw only their
 // `depthCount` first instances, and skip a kind whose entry is null.
-int prepareInstanceBatches(Renderer& r, const ScenePrograms* programs);
+int prepareInstanceBatches(Renderer& r, const ScenePrograms* programs, PassCull cull = {});
 // With `inParts` the pass may go to the rasteriser in parts (flushSubmitted).
 void issueInstanceDraws(Renderer& r, const ScenePrograms* programs = nullptr, bool inParts = false);
 constexpr long flushPartVertices = 40000;

@@ -16,6 +16,7 @@
 #include "render/gl.h"
 #include "render/graphics_profile.h"
 #include "render/mesh_vertex.h"
+#include "render/occlusion.h"
 #include "render/shader_library.h"
 #include "render/terrain_chunks.h"
 #include "render/water_meshes.h"
@@ -129,6 +130,7 @@ public:
 
     InstanceList passInstances;
     std::vector<InstanceDraw> passDraws;
+    OcclusionGrid occlusion; // The main pass's, rebuilt every frame
     std::vector<std::pair<float, const WorldCell*>> visibleCells;
     std::array<MeshSlot, meshSlotCount> meshSlots{};
     // A sphere around each slot's mesh (centre, radius), for culling single

@@ -69,8 +69,14 @@ TEST(FrameCapture, SkyLitBoxesAndShadow) {
     stray.meshSlot = 250;
     world.cellAt(5.0f, 5.0f).staticInstances.push_back(stray);
 
+    // A box behind the tall one, seen from the camera below, and a moving
+    // box behind the camera: neither can show, so neither is drawn.
+    world.addTiledBox({-6.0f, 3.6f, 6.0f}, {0.5f, 0.5f, 0.5f}, {0.2f, 0.2f, 0.9f}, 15, false, false);
+
     dv::SceneSource source;
     source.world = &world;
+    source.dynamicInstances.push_back(
+        dv::makeInstance({40.0f, 1.0f, -40.0f}, {1.0f, 1.0f, 1.0f}, {1, 1, 1}, 15, dv::Mat4(1.0f)));
     dv::CameraView camera;
     camera.eye = {30.0f, 12.0f, -30.0f};
     camera.target = {0.0f, 5.0f, 0.0f};
@@ -101,7 +107,8 @@ TEST(FrameCapture, SkyLitBoxesAndShadow) {
     for (const dv::WorldCell& cell : world.cells) nonEmptyCells += dv::hasBounds(cell) ? 1 : 0;
     EXPECT_GT(stats.visibleCells, 0);
     EXPECT_LE(stats.visibleCells, nonEmptyCells);
-    // Ground pieces, the tall box and the small one; never the stray instance.
+    // Ground pieces, the tall box and the small one; never the stray instance,
+    // the hidden box or the one behind the camera.
     EXPECT_EQ(stats.mainInstances, 9 + 1 + 1);
     EXPECT_GT(stats.shadowInstances, 0);
 
