@@ -508,7 +508,7 @@ RenderStats renderSceneFrom(Renderer& r, SceneSource& source, const CameraView& 
     // The terrain has no depth in the pre-pass: a tie with an instance keeps
     // the instance, as the pre-pass's own test would have.
     gl.DepthFunc(GL_LESS);
-    drawWorldChunks(r, planes, camera.eye, false, &programs, source.parallel);
+    drawWorldChunks(r, planes, camera.eye, false, &programs, source.parallel, &r.occlusion);
     clock.mark("terrain");
     if (source.game) drawWater(r, planes, viewProjection, *source.game, camera.eye, frame, sun, source.parallel, &clock);
     clock.mark("water");

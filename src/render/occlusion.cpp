@@ -189,4 +189,8 @@ bool boxOccluded(const OcclusionGrid& g, const Mat4& model) {
     return o.inFront && outlineOccluded(g, o.x0, o.x1, o.y0, o.y1, o.nearest);
 }
 
+bool boundsOccluded(const OcclusionGrid& g, Vec3 lo, Vec3 hi) {
+    return boxOccluded(g, scale(translate(Mat4(1.0f), (lo + hi) * 0.5f), hi - lo));
+}
+
 }

@@ -37,5 +37,7 @@ void addOccluderBox(OcclusionGrid& grid, const Mat4& model);
 bool sphereOccluded(const OcclusionGrid& grid, Vec3 centre, float radius);
 // The same for the unit cube under `model`, a tighter bound for boxes.
 bool boxOccluded(const OcclusionGrid& grid, const Mat4& model);
+// The same for the axis-aligned box lo..hi.
+bool boundsOccluded(const OcclusionGrid& grid, Vec3 lo, Vec3 hi);
 
 }

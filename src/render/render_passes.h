@@ -121,9 +121,11 @@ void drawFxVertices(Renderer& r, const Mat4& viewProjection, bool depthTest, GLe
 
 // The terrain, water and effect passes.
 // The main pass gives the scene programs (terrain and roads each with their
-// kind's); the shadow pass draws with the program in use.
+// kind's) and its occlusion grid, which leaves out hidden pieces; the shadow
+// pass draws with the program in use.
 void drawWorldChunks(Renderer& r, const FrustumPlanes& planes, Vec3 eye, bool shadowPass,
-                     const ScenePrograms* programs = nullptr, const ParallelRunner& parallel = {});
+                     const ScenePrograms* programs = nullptr, const ParallelRunner& parallel = {},
+                     const OcclusionGrid* occlusion = nullptr);
 void drawWater(Renderer& r, const FrustumPlanes& planes, const Mat4& viewProjection, const Game& game, Vec3 eye,
                const FrameInfo& frame, Vec3 sun, const ParallelRunner& parallel = {}, PassClock* clock = nullptr);
 void updateImpactParticles(Renderer& r, const Game& game, const FrameInfo& frame, const CameraView& camera,

@@ -43,8 +43,8 @@ void drawChunkRange(const Renderer& r, const WorldChunk& chunk, IndexRange range
 }
 
 // Draws the visible pieces of a chunk at one level, neighbours as one range.
-void drawChunkPieces(const Renderer& r, const WorldChunk& chunk, const FrustumPlanes& planes, bool nearLevel,
-                     long* unflushed) {
+void drawChunkPieces(const Renderer& r, const WorldChunk& chunk, const FrustumPlanes& planes,
+                     const OcclusionGrid* occlusion, bool nearLevel, long* unflushed) {
     IndexRange run;
     auto flushRun = [&] {
         if (run.count > 0) drawChunkRange(r, chunk, run, unflushed);
@@ -52,7 +52,8 @@ void drawChunkPieces(const Renderer& r, const WorldChunk& chunk, const FrustumPl
     };
     for (uint32_t k = chunk.firstPiece; k < chunk.firstPiece + chunk.pieceCount; ++k) {
         const ChunkPiece& piece = r.chunkPieces[k];
-        if (!boxVisible(planes, {piece.min[0], piece.min[1], piece.min[2]}, {piece.max[0], piece.max[1], piece.max[2]})) {
+        Vec3 lo{piece.min[0], piece.min[1], piece.min[2]}, hi{piece.max[0], piece.max[1], piece.max[2]};
+        if (!boxVisible(planes, lo, hi) || (occlusion && boundsOccluded(*occlusion, lo, hi))) {
             flushRun();
             continue;
         }
@@ -71,7 +72,7 @@ void drawChunkPieces(const Renderer& r, const WorldChunk& chunk, const FrustumPl
 }
 
 void drawWorldChunks(Renderer& r, const FrustumPlanes& planes, Vec3 eye, bool shadowPass,
-                     const ScenePrograms* programs, const ParallelRunner& parallel) {
+                     const ScenePrograms* programs, const ParallelRunner& parallel, const OcclusionGrid* occlusion) {
     if (!r.chunksBuilt) buildWorldChunks(r, parallel);
     if (r.chunkVertexArray == 0) return;
     gl.BindVertexArray(r.chunkVertexArray);
@@ -79,8 +80,11 @@ void drawWorldChunks(Renderer& r, const FrustumPlanes& planes, Vec3 eye, bool sh
     long unflushed = 0;
     for (const WorldChunk& chunk : r.worldChunks) {
         if (shadowPass && chunk.road) continue;
-        if (!boxVisible(planes, {chunk.min[0], chunk.min[1], chunk.min[2]}, {chunk.max[0], chunk.max[1], chunk.max[2]}))
-            continue;
+        Vec3 lo{chunk.min[0], chunk.min[1], chunk.min[2]}, hi{chunk.max[0], chunk.max[1], chunk.max[2]};
+        if (!boxVisible(planes, lo, hi)) continue;
+        // A terrain chunk's box is its far level's, with a margin; its pieces
+        // hold exactly what they draw, so only they are tested for occlusion.
+        if (occlusion && chunk.pieceCount == 0 && boundsOccluded(*occlusion, lo, hi)) continue;
         IndexRange range = chunkRange(chunk, eye, r.profile.detailScale, shadowPass);
         if (range.count == 0) continue;
         ++r.chunksDrawn;
@@ -92,7 +96,8 @@ void drawWorldChunks(Renderer& r, const FrustumPlanes& planes, Vec3 eye, bool sh
         }
         long* parts = shadowPass ? nullptr : &unflushed;
         if (chunk.pieceCount > 0)
-            drawChunkPieces(r, chunk, planes, chunkNearLevel(chunk, eye, r.profile.detailScale, shadowPass), parts);
+            drawChunkPieces(r, chunk, planes, occlusion, chunkNearLevel(chunk, eye, r.profile.detailScale, shadowPass),
+                            parts);
         else
             drawChunkRange(r, chunk, range, parts);
     }

@@ -53,6 +53,7 @@ TEST(Occlusion, GroundCutByTheNearPlaneStillCoversTheViewAhead) {
     EXPECT_FALSE(boxOccluded(grid, ground));
     addOccluderBox(grid, ground);
     EXPECT_TRUE(boxOccluded(grid, box({0.0f, -2.0f, -30.0f}, {3.0f, 1.0f, 3.0f}))) << "under the ground";
+    EXPECT_TRUE(boundsOccluded(grid, {-1.5f, -2.5f, -31.5f}, {1.5f, -1.5f, -28.5f})) << "the same, by its corners";
     EXPECT_FALSE(boxOccluded(grid, box({0.0f, 0.5f, -30.0f}, {3.0f, 1.0f, 3.0f}))) << "standing on it";
     EXPECT_FALSE(boxOccluded(grid, box({0.0f, -0.5f, -30.0f}, {3.0f, 1.0f, 3.0f}))) << "sunk halfway";
 }
