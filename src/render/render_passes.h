@@ -36,11 +36,11 @@ FrustumPlanes unitPlanes(const FrustumPlanes& planes);
 // a radius of 0.
 std::array<Vec4, meshSlotCount> meshSpheres(const std::vector<MeshVertex>& vertices,
                                             const std::array<MeshSlot, meshSlotCount>& slots);
-// False when the instance's mesh sphere, moved, turned and scaled by the
-// instance's matrix, lies wholly outside one of the unit planes.
 // The sphere (centre, radius) holding an instance of a mesh with the given
 // bounding sphere, wherever the wind moves its leaves.
 Vec4 instanceSphere(const Vec4& meshSphere, const Instance& instance);
+// False when the instance's mesh sphere, moved, turned and scaled by the
+// instance's matrix, lies wholly outside one of the unit planes.
 bool instanceVisible(const FrustumPlanes& unit, const Vec4& meshSphere, const Instance& instance);
 // A right-handed look-at that stays valid when the view runs along its up
 // vector (straight up or down) or the eye sits on the target.
@@ -82,10 +82,6 @@ ScenePrograms scenePrograms(Renderer& r, bool shadowed, float rain, bool lamps);
 // a frame with this sun seen through these planes.
 bool lampsMayShow(Vec3 sun, const FrustumPlanes& planes);
 
-// Draws passInstances, staticBatches and dynamicBatches with one instanced
-// draw per mesh slot and, given the scene programs, per kind of surface
-// within the slot, each kind with its program; without them every draw uses
-// the program in use. Returns the number of instances drawn.
 // What a pass leaves out of the instance batches besides what its collection
 // left out: moving instances outside `unit` (the pass's frustum as unitPlanes
 // gives it) and, with a grid, instances it finds hidden.
@@ -93,6 +89,10 @@ struct PassCull {
     const FrustumPlanes* unit = nullptr;
     const OcclusionGrid* occlusion = nullptr;
 };
+// Draws passInstances, staticBatches and dynamicBatches with one instanced
+// draw per mesh slot and, given the scene programs, per kind of surface
+// within the slot, each kind with its program; without them every draw uses
+// the program in use. Returns the number of instances drawn.
 int drawInstanceBatches(Renderer& r, const ScenePrograms* programs = nullptr, PassCull cull = {});
 // The two halves of it: the draws collected and the instances uploaded, then
 // the draws issued, which a pass may do more than once. Given programs per
