@@ -510,7 +510,8 @@ RenderStats renderSceneFrom(Renderer& r, SceneSource& source, const CameraView& 
     gl.DepthFunc(GL_LESS);
     drawWorldChunks(r, planes, camera.eye, false, &programs, source.parallel, &r.occlusion);
     clock.mark("terrain");
-    if (source.game) drawWater(r, planes, viewProjection, *source.game, camera.eye, frame, sun, source.parallel, &clock);
+    if (source.game)
+        drawWater(r, planes, viewProjection, *source.game, camera.eye, frame, sun, source.parallel, &clock, &r.occlusion);
     clock.mark("water");
     skyPass(r, camera, frame, viewProjection, sun);
     clock.mark("sky");

@@ -162,6 +162,8 @@ public:
     std::vector<WorldChunk> worldChunks;
     std::vector<ChunkPiece> chunkPieces;
     std::vector<WaterStrip> waterStrips;
+    // Per strip, the corners (lo, hi) of a box holding all it draws, waves included.
+    std::vector<std::array<Vec3, 2>> waterDrawnBoxes;
     std::array<Vec4, maxBoatWakes> wakes{}; // This frame's speedboat wakes for the water program
     int wakeCount = 0;
 };

@@ -23,6 +23,31 @@ bool stripVisible(const WaterStrip& strip, const FrustumPlanes& planes) {
     return boxVisible(planes, {strip.min[0], strip.min[1], strip.min[2]}, {strip.max[0], strip.max[1], strip.max[2]});
 }
 
+// The box holding what a strip draws: the bed's own points; for the surface
+// its points moved as far as the waves carry them, sideways and up or down
+// from the water's level.
+std::array<Vec3, 2> drawnBox(const WaterMesh& mesh, const WaterStrip& strip) {
+    Vec3 lo{1e30f, 1e30f, 1e30f}, hi{-1e30f, -1e30f, -1e30f};
+    for (uint32_t k = strip.firstIndex; k < strip.firstIndex + strip.indexCount; ++k) {
+        lo = min(lo, mesh.points[mesh.indices[k]]);
+        hi = max(hi, mesh.points[mesh.indices[k]]);
+    }
+    if (strip.layer == 1) {
+        float reach = 0.0f;
+        for (const Vec4& wave : waveSetFor(WaterKind(strip.kind)).waves) reach += std::fabs(wave.x);
+        float level = waterLevel(WaterKind(strip.kind));
+        lo = {lo.x - reach, level - reach, lo.z - reach};
+        hi = {hi.x + reach, level + reach, hi.z + reach};
+    }
+    return {lo, hi};
+}
+
+// In the view and, given the main pass's grid, not hidden behind what it drew.
+bool stripShows(const Renderer& r, size_t k, const FrustumPlanes& planes, const OcclusionGrid* occlusion) {
+    if (!stripVisible(r.waterStrips[k], planes)) return false;
+    return !occlusion || !boundsOccluded(*occlusion, r.waterDrawnBoxes[k][0], r.waterDrawnBoxes[k][1]);
+}
+
 // Distances from the eye (m) past which a layer's detail has faded out: the
 // bed's caustics and relief, then its photo material; the surface's ripples.
 // A strip's points carry the bed's heights, so only its extent across the
@@ -64,7 +89,7 @@ float distanceAcross(const WaterStrip& strip, Vec3 eye) {
 
 // Draws one layer of every visible strip, kind by kind with its waves, each
 // strip with the program for its distance.
-void setWaveUniforms(Renderer& r, const FrustumPlanes& planes, Vec3 eye, int layer) {
+void setWaveUniforms(Renderer& r, const FrustumPlanes& planes, const OcclusionGrid* occlusion, Vec3 eye, int layer) {
     const ShaderProgram* current = nullptr;
     long unflushed = 0;
     for (WaterKind kind : waterDrawOrder) {
@@ -78,8 +103,9 @@ void setWaveUniforms(Renderer& r, const FrustumPlanes& planes, Vec3 eye, int lay
             gl.ProgramUniform1f(program, water.level, waterLevel(kind));
             gl.ProgramUniform1i(program, water.basin, int(kind));
         }
-        for (const WaterStrip& strip : r.waterStrips) {
-            if (strip.kind != int(kind) || strip.layer != layer || !stripVisible(strip, planes)) continue;
+        for (size_t k = 0; k < r.waterStrips.size(); ++k) {
+            const WaterStrip& strip = r.waterStrips[k];
+            if (strip.kind != int(kind) || strip.layer != layer || !stripShows(r, k, planes, occlusion)) continue;
             const ShaderProgram* water = &layerProgram(r, layer, distanceAcross(strip, eye));
             if (water != current) {
                 gl.UseProgram(GLuint(water->program));
@@ -132,6 +158,8 @@ void collectBoatWake(Renderer& r, const Transform& pose, const Vehicle& vehicle,
 
 void buildWaterMeshes(Renderer& r, const ParallelRunner& parallel) {
     WaterMesh mesh = buildWaterMesh(parallel);
+    r.waterDrawnBoxes.clear();
+    for (const WaterStrip& strip : mesh.strips) r.waterDrawnBoxes.push_back(drawnBox(mesh, strip));
     r.waterStrips = std::move(mesh.strips);
     gl.CreateVertexArrays(1, &r.waterVertexArray);
     r.waterVertexBuffer = immutableBuffer(GLsizeiptr(mesh.points.size() * sizeof(Vec3)), mesh.points.data());
@@ -144,10 +172,11 @@ void buildWaterMeshes(Renderer& r, const ParallelRunner& parallel) {
 }
 
 void drawWater(Renderer& r, const FrustumPlanes& planes, const Mat4& viewProjection, const Game& game, Vec3 eye,
-               const FrameInfo& frame, Vec3 sun, const ParallelRunner& parallel, PassClock* clock) {
+               const FrameInfo& frame, Vec3 sun, const ParallelRunner& parallel, PassClock* clock,
+               const OcclusionGrid* occlusion) {
     if (r.waterVertexArray == 0) buildWaterMeshes(r, parallel);
     bool anyVisible = false;
-    for (const WaterStrip& strip : r.waterStrips) anyVisible = anyVisible || stripVisible(strip, planes);
+    for (size_t k = 0; k < r.waterStrips.size() && !anyVisible; ++k) anyVisible = stripShows(r, k, planes, occlusion);
     if (!anyVisible) return;
 
     gl.BindVertexArray(r.waterVertexArray);
@@ -175,10 +204,10 @@ void drawWater(Renderer& r, const FrustumPlanes& planes, const Mat4& viewProject
     }
     gl.BindTextureUnit(4, r.surfaceArray);
 
-    setWaveUniforms(r, planes, eye, 0);
+    setWaveUniforms(r, planes, occlusion, eye, 0);
     if (clock) clock->mark("bed");
     copySceneBehindWater(r);
-    setWaveUniforms(r, planes, eye, 1);
+    setWaveUniforms(r, planes, occlusion, eye, 1);
     if (clock) clock->mark("surface");
 }
 
