@@ -4,9 +4,10 @@
 // hidden or not, and down a street most instances in the view lie behind the
 // blocks that line it. A coarse grid over the view keeps, for each of its
 // cells, a depth at or before which some box covers the whole cell; an
-// instance whose bounding sphere lies behind that depth in every cell it
-// touches cannot show, and is left out. Both tests are conservative, with a
-// margin wider than the depth buffer's steps, so the picture is the same.
+// instance whose bound (its box, or the sphere around its mesh) lies behind
+// that depth in every cell it touches cannot show, and is left out. Covering
+// and testing are both conservative, with a margin wider than the depth
+// buffer's steps, so the picture is the same.
 #include <vector>
 
 #include "core/math.h"
