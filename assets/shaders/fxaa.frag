@@ -5,9 +5,16 @@
 // for an image as large as the window: every pixel centre then falls on a
 // texel centre, where the filter returns the texel itself, so the nine
 // samples around the pixel read their texels directly, which costs a software
-// rasteriser a fraction of a filtered sample.
+// rasteriser a fraction of a filtered sample. EDGE_MASK 1 is the marking
+// pass the renderer runs first: it writes depth 0 where a pixel is on an edge
+// and 1 elsewhere, so that the edge program runs only on the marked pixels;
+// unscaled it also writes every pixel's own texel. It marks a pixel a hair
+// below the edge program's own threshold, which decides for itself.
 #ifndef SAME_SIZE
 #define SAME_SIZE 0
+#endif
+#ifndef EDGE_MASK
+#define EDGE_MASK 0
 #endif
 in vec2 uv;
 
@@ -51,10 +58,19 @@ void main() {
     float lo = min(M, min(min(N, S), min(E, W)));
     float hi = max(M, max(max(N, S), max(E, W)));
     float range = hi - lo;
+#if EDGE_MASK
+    // The same arithmetic as the test below, so the margin only has to cover
+    // rounding, if any.
+    gl_FragDepth = range < max(0.0312, 0.125 * hi) - 0.0001 ? 1.0 : 0.0;
+#if SAME_SIZE
+    fragColor = texelFetch(image, centreTexel, 0);
+#else
+    fragColor = vec4(0.0);
+#endif
+    return;
+#endif
     // A pixel on no edge keeps the image as it is, which the renderer has
-    // already copied into the target. Discarding it lets a software
-    // rasteriser skip the rest for a block without edges; a plain return
-    // would still run the edge search for every pixel of it.
+    // already copied into the target.
     if (range < max(0.0312, 0.125 * hi)) {
         discard;
     }

@@ -86,19 +86,42 @@ void runPostProcess(Renderer& r, const FrameInfo& frame, PassClock* clock) {
     if (clock) clock->mark("composite");
 
     if (r.profile.fxaa) {
-        // Unscaled, the pixels read their neighbours as whole texels.
-        const ShaderProgram& fxaa =
-            w == W && h == H ? variantProgram(r, variantFxaaSameSize) : r.programs[programFxaa];
-        gl.UseProgram(GLuint(fxaa.program));
-        // The pixels on no edge come out as the image sampled at their centre:
-        // one blit writes them all, and the program writes only the edges.
-        gl.BlitNamedFramebuffer(r.ldrFramebuffer, frame.outputFramebuffer, 0, 0, w, h, 0, 0, W, H,
-                                GL_COLOR_BUFFER_BIT, w == W && h == H ? GL_NEAREST : GL_LINEAR);
+        // A software rasteriser runs the whole edge search for every pixel,
+        // even those that discard at its first test, but it skips the pixels
+        // that fail an early depth test. So a first pass runs that test
+        // alone and marks the pixels on an edge in the output's depth buffer,
+        // and the edge program then runs only where the mark passes. The pixels
+        // on no edge come out as the image sampled at their centre: unscaled,
+        // the marking pass writes them itself, else a blit writes them all.
+        // An output without a depth buffer passes every pixel to the edge
+        // program, which then discards the same ones itself.
+        const bool sameSize = w == W && h == H;
+        const ShaderProgram& edges = variantProgram(r, sameSize ? variantFxaaSameSizeEdges : variantFxaaEdges);
+        const ShaderProgram& fxaa = sameSize ? variantProgram(r, variantFxaaSameSize) : r.programs[programFxaa];
+        if (!sameSize)
+            gl.BlitNamedFramebuffer(r.ldrFramebuffer, frame.outputFramebuffer, 0, 0, w, h, 0, 0, W, H,
+                                    GL_COLOR_BUFFER_BIT, GL_LINEAR);
         gl.BindFramebuffer(GL_FRAMEBUFFER, frame.outputFramebuffer);
         gl.Viewport(0, 0, W, H);
-        setViewport(fxaa, w, h);
         gl.BindTextureUnit(0, r.ldrColor);
+        gl.UseProgram(GLuint(edges.program));
+        setViewport(edges, w, h);
+        gl.Enable(GL_DEPTH_TEST);
+        gl.DepthFunc(GL_ALWAYS);
+        gl.DepthMask(GL_TRUE);
+        if (!sameSize) gl.ColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
         fullScreenTriangle();
+        gl.ColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+        // The marks lie at depth 0, the rest at 1, and the edge program's
+        // triangle at 0.5.
+        gl.DepthMask(GL_FALSE);
+        gl.DepthFunc(GL_GEQUAL);
+        gl.UseProgram(GLuint(fxaa.program));
+        setViewport(fxaa, w, h);
+        fullScreenTriangle();
+        gl.Disable(GL_DEPTH_TEST);
+        gl.DepthMask(GL_TRUE);
+        gl.DepthFunc(GL_LESS);
         if (clock) clock->mark("fxaa");
     }
     gl.Viewport(0, 0, W, H);

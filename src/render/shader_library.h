@@ -56,7 +56,7 @@ enum VariantIndex {
     variantSceneDepth, variantSceneDepthVegetation, variantFxaaSameSize, variantShadowStill,
     variantSceneGroundPhotoShadowed, variantSceneGroundPhoto, variantSceneGroundPhotoDryShadowed,
     variantSceneGroundPhotoDry, variantWaterBedMiddle, variantWaterBedFar, variantWaterSurfaceFar,
-    variantWaterSurfaceCalm, variantWaterSurfaceFarCalm,
+    variantWaterSurfaceCalm, variantWaterSurfaceFarCalm, variantFxaaEdges, variantFxaaSameSizeEdges,
     variantCount
 };
 
@@ -92,6 +92,8 @@ constexpr std::array<ProgramVariant, variantCount> programVariants = {{
     {programWater, "far surface", "#define WATER_LAYER 1\n#define WATER_FAR 1\n"},
     {programWater, "surface without wakes", "#define WATER_LAYER 1\n#define WAKES 0\n"},
     {programWater, "far surface without wakes", "#define WATER_LAYER 1\n#define WATER_FAR 1\n#define WAKES 0\n"},
+    {programFxaa, "edges", "#define EDGE_MASK 1\n"},
+    {programFxaa, "same size edges", "#define SAME_SIZE 1\n#define EDGE_MASK 1\n"},
 }};
 
 // The scene variant for a kind (not `general`), with or without shadow

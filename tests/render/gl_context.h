@@ -30,18 +30,25 @@ struct TestGlContext {
 };
 
 // An offscreen RGBA8 target that frames are rendered into and read back from
-// (rows from the bottom, as the GL gives them).
+// (rows from the bottom, as the GL gives them), with a depth buffer like the
+// window's when asked.
 struct TestColourTarget {
     int width, height;
-    GLuint colour = 0, framebuffer = 0;
-    TestColourTarget(int w, int h) : width(w), height(h) {
+    GLuint colour = 0, depth = 0, framebuffer = 0;
+    TestColourTarget(int w, int h, bool withDepth = false) : width(w), height(h) {
         dv::gl.CreateTextures(GL_TEXTURE_2D, 1, &colour);
         dv::gl.TextureStorage2D(colour, 1, GL_RGBA8, width, height);
         dv::gl.CreateFramebuffers(1, &framebuffer);
         dv::gl.NamedFramebufferTexture(framebuffer, GL_COLOR_ATTACHMENT0, colour, 0);
+        if (withDepth) {
+            dv::gl.CreateRenderbuffers(1, &depth);
+            dv::gl.NamedRenderbufferStorage(depth, GL_DEPTH24_STENCIL8, width, height);
+            dv::gl.NamedFramebufferRenderbuffer(framebuffer, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, depth);
+        }
     }
     ~TestColourTarget() {
         dv::gl.DeleteFramebuffers(1, &framebuffer);
+        if (depth) dv::gl.DeleteRenderbuffers(1, &depth);
         dv::gl.DeleteTextures(1, &colour);
     }
     TestColourTarget(const TestColourTarget&) = delete;

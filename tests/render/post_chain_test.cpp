@@ -137,3 +137,19 @@ TEST(PostChain, FxaaRewritesOnlyEdgePixels) {
         }
     EXPECT_GT(checked, windowWidth * windowHeight / 2);
 }
+
+// With a depth buffer in the output FXAA first marks the pixels on an edge
+// there and runs its search only on them; without one it runs on every pixel.
+// Both must give the same picture, unscaled and scaled up.
+TEST(PostChain, FxaaMarkedEdgesGiveTheSamePictureAsEveryPixel) {
+    TestGlContext context;
+    Renderer renderer{dvtest::freshTestDir("post_chain_marks_assets") / "shaders", 1024};
+    TestColourTarget bare{windowWidth, windowHeight};
+    TestColourTarget marked{windowWidth, windowHeight, true};
+    for (float scale : {1.0f, 0.5f, 0.75f}) {
+        PostRun everywhere = runChain(renderer, bare, true, scale);
+        PostRun edgesOnly = runChain(renderer, marked, true, scale);
+        ASSERT_EQ(gl.GetError(), GLenum(GL_NO_ERROR));
+        EXPECT_EQ(everywhere.window, edgesOnly.window) << "render scale " << scale;
+    }
+}
