@@ -78,6 +78,8 @@ struct AppRun {
     double accumulator = 0;
     double lastFrameTime = 0;
     int32_t frameCounter = 0;
+    bool presentPending = false; // The window holds a frame not yet swapped in
+    double presentMs = 0;        // Time in the last swap
     float timeOfDay = 0.674f;
     bool alwaysDay = false;
     float rainLevel = 0;

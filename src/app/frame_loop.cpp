@@ -171,6 +171,15 @@ float viewHeading(const AppRun& run) {
     return t ? t->heading : 0.0f;
 }
 
+// Swaps in the frame the last pass of the loop drew, if it is still waiting.
+void presentFrame(AppRun& run) {
+    if (!run.presentPending) return;
+    Clock::time_point start = Clock::now();
+    glfwSwapBuffers(run.window.window);
+    run.presentPending = false;
+    run.presentMs = msSince(start);
+}
+
 void fillFrameInfo(AppRun& run, int width, int height, float dt, bool hudOut, double now) {
     FrameInfo& f = run.frame;
     bool titleShowing = run.titleShown && run.menu.open && run.menu.page == menuTitle;
@@ -203,6 +212,7 @@ void fillFrameInfo(AppRun& run, int width, int height, float dt, bool hudOut, do
     f.startFade = run.startCameraTimer / startSweepSeconds;
     f.startPlaceName = run.startPlaceName.empty() ? nullptr : &run.startPlaceName;
     f.cameraLabel = now < run.cameraLabelUntil && !run.menu.open ? &run.cameraLabel : nullptr;
+    f.shadowsQueued = [&run] { presentFrame(run); };
 }
 
 void captureStep(AppRun& run, int width, int height) {
@@ -268,6 +278,7 @@ bool runFrame(AppRun& run) {
     int width = 0, height = 0;
     glfwGetFramebufferSize(run.window.window, &width, &height);
     if (width < 1 || height < 1) {
+        presentFrame(run);
         if (run.benchmark) throw std::runtime_error("invalid benchmark framebuffer");
         glfwWaitEventsTimeout(minimisedWait);
         return true;
@@ -283,8 +294,11 @@ bool runFrame(AppRun& run) {
     pollFinishedVideo(run);
     Clock::time_point renderStart = Clock::now();
     fillFrameInfo(run, width, height, dt, hudOut, now);
+    run.presentMs = 0;
     RenderStats stats = renderScene(run.renderer, run.game, run.view, run.frame);
-    double renderMs = msSince(renderStart);
+    presentFrame(run);
+    // The previous frame's swap, made during the scene, counts as waiting.
+    double renderMs = msSince(renderStart) - run.presentMs;
 
     captureStep(run, width, height);
     if (hudOut && !run.options.noHud) renderHud(run.renderer, run.game, run.frame);
@@ -296,9 +310,10 @@ bool runFrame(AppRun& run) {
 
     careerAutosave(run, now);
 
-    glfwSwapBuffers(run.window.window);
+    // Swapped in during the next frame, once its shadows are queued; the
+    // loop swaps in the last one when it ends.
+    run.presentPending = true;
     if (run.benchmark) {
-        gl.Finish();
         GLenum error = gl.GetError();
         if (error != GL_NO_ERROR) throw std::runtime_error("OpenGL error " + std::to_string(error));
         BenchmarkTotals& b = run.bench;
@@ -367,6 +382,7 @@ void restartRunSceneFresh(AppRun& run, int32_t scene) {
 void runFrameLoop(AppRun& run) {
     while (!(run.benchmark && run.frameCounter >= run.warmUp + run.options.benchmarkFrames))
         if (!runFrame(run)) break;
+    presentFrame(run);
 }
 
 }

@@ -496,6 +496,10 @@ RenderStats renderSceneFrom(Renderer& r, SceneSource& source, const CameraView& 
     else
         r.keptCascades = {};
     clock.mark("shadow");
+    if (frame.shadowsQueued) {
+        frame.shadowsQueued();
+        clock.mark("present");
+    }
 
     // Without a fresh shadow map this frame's lighting is unshadowed: shadows
     // are off, or the sun is too low for the scene to look them up.

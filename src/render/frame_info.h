@@ -2,6 +2,7 @@
 // What the application hands to the renderer, HUD and menus each frame. Plain
 // data: every pointer refers to storage the application owns, or is null.
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -39,6 +40,11 @@ struct FrameInfo {
     float startFade = 0.0f;
     const std::string* startPlaceName = nullptr;
     const std::string* cameraLabel = nullptr;
+    // Called once this frame's shadow maps are queued, before anything is
+    // drawn into the window: the application presents the previous frame
+    // there, so that the drawing thread prepares this frame while a software
+    // rasteriser still finishes the last one. Empty: nothing to do.
+    std::function<void()> shadowsQueued;
 };
 
 }
