@@ -514,10 +514,26 @@ RenderStats renderSceneFrom(Renderer& r, SceneSource& source, const CameraView& 
     gl.DepthFunc(GL_LESS);
     drawWorldChunks(r, planes, camera.eye, false, &programs, source.parallel, &r.occlusion);
     clock.mark("terrain");
+    // With water in view, the sky is drawn once the copy of the scene behind
+    // the water is taken (the copy has no sky, as the surface expects) but
+    // ahead of the surface, which covers it exactly as when drawn after it:
+    // the drawing thread, which had to wait for the scene's pixels to copy
+    // them, then prepares the surface while a software rasteriser draws the
+    // sky, instead of leaving it idle.
+    bool skyDrawn = false;
+    auto sky = [&] {
+        skyPass(r, camera, frame, viewProjection, sun);
+        if (r.flushInParts) gl.Flush();
+        skyDrawn = true;
+    };
     if (source.game)
-        drawWater(r, planes, viewProjection, *source.game, camera.eye, frame, sun, source.parallel, &clock, &r.occlusion);
+        drawWater(r, planes, viewProjection, *source.game, camera.eye, frame, sun, source.parallel, &clock, &r.occlusion,
+                  sky);
     clock.mark("water");
-    skyPass(r, camera, frame, viewProjection, sun);
+    if (skyDrawn)
+        gl.DepthFunc(GL_LEQUAL); // As the sky pass leaves it for the effects
+    else
+        sky();
     clock.mark("sky");
     if (source.game) {
         updateImpactParticles(r, *source.game, frame, camera, viewProjection);

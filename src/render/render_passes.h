@@ -127,10 +127,11 @@ void drawWorldChunks(Renderer& r, const FrustumPlanes& planes, Vec3 eye, bool sh
                      const ScenePrograms* programs = nullptr, const ParallelRunner& parallel = {},
                      const OcclusionGrid* occlusion = nullptr);
 // Given the main pass's grid, strips hidden behind what it drew are left out,
-// and the whole pass when every strip is.
+// and the whole pass when every strip is. `beforeSurface` runs between the
+// copy of the scene and the surface, when the pass is drawn.
 void drawWater(Renderer& r, const FrustumPlanes& planes, const Mat4& viewProjection, const Game& game, Vec3 eye,
                const FrameInfo& frame, Vec3 sun, const ParallelRunner& parallel = {}, PassClock* clock = nullptr,
-               const OcclusionGrid* occlusion = nullptr);
+               const OcclusionGrid* occlusion = nullptr, const std::function<void()>& beforeSurface = {});
 void updateImpactParticles(Renderer& r, const Game& game, const FrameInfo& frame, const CameraView& camera,
                            const Mat4& viewProjection);
 void drawSplashes(Renderer& r, const Game& game, const CameraView& camera, const FrameInfo& frame,

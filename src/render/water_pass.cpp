@@ -173,7 +173,7 @@ void buildWaterMeshes(Renderer& r, const ParallelRunner& parallel) {
 
 void drawWater(Renderer& r, const FrustumPlanes& planes, const Mat4& viewProjection, const Game& game, Vec3 eye,
                const FrameInfo& frame, Vec3 sun, const ParallelRunner& parallel, PassClock* clock,
-               const OcclusionGrid* occlusion) {
+               const OcclusionGrid* occlusion, const std::function<void()>& beforeSurface) {
     if (r.waterVertexArray == 0) buildWaterMeshes(r, parallel);
     bool anyVisible = false;
     for (size_t k = 0; k < r.waterStrips.size() && !anyVisible; ++k) anyVisible = stripShows(r, k, planes, occlusion);
@@ -207,6 +207,14 @@ void drawWater(Renderer& r, const FrustumPlanes& planes, const Mat4& viewProject
     setWaveUniforms(r, planes, occlusion, eye, 0);
     if (clock) clock->mark("bed");
     copySceneBehindWater(r);
+    if (beforeSurface) {
+        beforeSurface();
+        gl.BindVertexArray(r.waterVertexArray);
+        gl.Disable(GL_CULL_FACE);
+        gl.DepthFunc(GL_LESS);
+        gl.DepthMask(GL_TRUE);
+        gl.BindTextureUnit(4, r.surfaceArray);
+    }
     setWaveUniforms(r, planes, occlusion, eye, 1);
     if (clock) clock->mark("surface");
 }
