@@ -8,7 +8,9 @@
 // faded out (112 m for the bed, 260 m for the surface), WATER_FAR 2 the
 // bed's past where its photo material has too (220 m): those fades are then
 // zero, and with them goes the code they multiply. WAKES 0 is the surface
-// for frames with no boat wake to draw.
+// for frames with no boat wake to draw, REFLECT 0 for presets without
+// reflection steps: a software rasteriser runs a loop's first turn for every
+// pixel, even when no pixel takes it.
 in vec3 worldPos;
 in vec3 waveNormal;
 in float bottom;
@@ -41,6 +43,9 @@ layout(binding = 8) uniform sampler2DArray materialNormal;
 #endif
 #ifndef WAKES
 #define WAKES 1
+#endif
+#ifndef REFLECT
+#define REFLECT 1
 #endif
 
 #include "atmosphere.glsl"
@@ -155,6 +160,7 @@ vec3 surfaceColor(float D, vec3 view, float sunOn) {
     vec3 r = reflect(-view, normal);
     r.y = abs(r.y);
     vec3 reflection = skyBase(r, sun) * (inland ? 0.55 : 1.0);
+#if REFLECT
     float travel = 2.5;
     for (int i = 0; i < reflectSteps; ++i) {
         vec3 p = worldPos + r * travel;
@@ -176,6 +182,7 @@ vec3 surfaceColor(float D, vec3 view, float sunOn) {
         }
         travel *= 1.55;
     }
+#endif
 
     float fresnel = (0.020 + 0.98 * pow(1.0 - clamp(dot(normal, view), 0.0, 1.0), 5.0)) * (inland ? 0.85 : 1.0);
     float glitter = pow(max(0.0, dot(reflect(-view, normal), sun)), inland ? 220.0 : 120.0) * sunOn;

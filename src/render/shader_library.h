@@ -57,6 +57,8 @@ enum VariantIndex {
     variantSceneGroundPhotoShadowed, variantSceneGroundPhoto, variantSceneGroundPhotoDryShadowed,
     variantSceneGroundPhotoDry, variantWaterBedMiddle, variantWaterBedFar, variantWaterSurfaceFar,
     variantWaterSurfaceCalm, variantWaterSurfaceFarCalm, variantFxaaEdges, variantFxaaSameSizeEdges,
+    variantWaterSurfaceUnreflected, variantWaterSurfaceFarUnreflected, variantWaterSurfaceCalmUnreflected,
+    variantWaterSurfaceFarCalmUnreflected,
     variantCount
 };
 
@@ -94,6 +96,11 @@ constexpr std::array<ProgramVariant, variantCount> programVariants = {{
     {programWater, "far surface without wakes", "#define WATER_LAYER 1\n#define WATER_FAR 1\n#define WAKES 0\n"},
     {programFxaa, "edges", "#define EDGE_MASK 1\n"},
     {programFxaa, "same size edges", "#define SAME_SIZE 1\n#define EDGE_MASK 1\n"},
+    {programWater, "surface without reflections", "#define WATER_LAYER 1\n#define REFLECT 0\n"},
+    {programWater, "far surface without reflections", "#define WATER_LAYER 1\n#define WATER_FAR 1\n#define REFLECT 0\n"},
+    {programWater, "surface without wakes or reflections", "#define WATER_LAYER 1\n#define WAKES 0\n#define REFLECT 0\n"},
+    {programWater, "far surface without wakes or reflections",
+     "#define WATER_LAYER 1\n#define WATER_FAR 1\n#define WAKES 0\n#define REFLECT 0\n"},
 }};
 
 // The scene variant for a kind (not `general`), with or without shadow

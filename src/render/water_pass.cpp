@@ -61,16 +61,20 @@ struct LayerReaches {
     int count;
     LayerReach levels[3];
 };
-// The bed, the surface, and the surface for frames without boat wakes.
-constexpr LayerReaches layerReaches[3] = {
+// The bed; the surface, then for frames without boat wakes, then both again
+// for presets without reflection steps.
+constexpr LayerReaches layerReaches[5] = {
     {3, {{0.0f, variantWaterBed}, {112.0f, variantWaterBedMiddle}, {220.0f, variantWaterBedFar}}},
     {2, {{0.0f, variantWaterSurface}, {260.0f, variantWaterSurfaceFar}}},
     {2, {{0.0f, variantWaterSurfaceCalm}, {260.0f, variantWaterSurfaceFarCalm}}},
+    {2, {{0.0f, variantWaterSurfaceUnreflected}, {260.0f, variantWaterSurfaceFarUnreflected}}},
+    {2, {{0.0f, variantWaterSurfaceCalmUnreflected}, {260.0f, variantWaterSurfaceFarCalmUnreflected}}},
 };
 constexpr float layerReachMargin = 2.0f;
 
 const LayerReaches& reachesOf(const Renderer& r, int layer) {
-    return layerReaches[layer == 1 && r.wakeCount == 0 ? 2 : layer];
+    if (layer == 0) return layerReaches[0];
+    return layerReaches[1 + (r.wakeCount == 0 ? 1 : 0) + (r.profile.reflectSteps == 0 ? 2 : 0)];
 }
 
 // The program of a layer for a strip this far across the ground from the eye.
