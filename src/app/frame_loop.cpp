@@ -311,8 +311,10 @@ bool runFrame(AppRun& run) {
     careerAutosave(run, now);
 
     // Swapped in during the next frame, once its shadows are queued; the
-    // loop swaps in the last one when it ends.
+    // loop swaps in the last one when it ends. Without shadow maps there is
+    // nothing to prepare ahead, and the frame is swapped in at once.
     run.presentPending = true;
+    if (!run.renderer.profile.shadows) presentFrame(run);
     if (run.benchmark) {
         GLenum error = gl.GetError();
         if (error != GL_NO_ERROR) throw std::runtime_error("OpenGL error " + std::to_string(error));
