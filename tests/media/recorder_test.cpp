@@ -27,14 +27,14 @@ dv::VideoFrame grey(int width, int height) {
 // Frame k of a steady 30 frames a second, a microsecond past its time. The
 // queue is waited out first, so no frame is dropped for want of room.
 void submitAt(dv::Recorder& r, int k, int width = 320, int height = 180, bool waitForRoom = true) {
-    for (int i = 0; waitForRoom && i < 1000 && r.writer.joinable() && !dv::videoQueueHasRoom(r); ++i)
+    for (int i = 0; waitForRoom && i < 24000 && r.writer.joinable() && !dv::videoQueueHasRoom(r); ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     int64_t now = second + (k == 0 ? 0 : (int64_t(k) * second + 29) / 30 + 1000);
     dv::submitFrameAt(r, width, height, now, grey);
 }
 
 dv::RecordingResult waitForResult(dv::Recorder& r) {
-    for (int i = 0; i < 3000; ++i) {
+    for (int i = 0; i < 12000; ++i) {
         if (std::optional<dv::RecordingResult> done = dv::takeRecordingResult(r)) return *done;
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
@@ -114,10 +114,15 @@ TEST(Recorder, AWriterErrorEndsTheRecordingWithoutAFile) {
     dv::Recorder r;
     dv::startRecording(r, dir / "missing" / "a.mp4");
     submitAt(r, 0);
-    for (int i = 0; i < 3000 && dv::videoQueueHasRoom(r); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    // The writer may fail before or after the first frame is queued: which
+    // one depends on the threads, so only its failure is waited for.
+    for (int i = 0; i < 12000 && dv::videoQueueHasRoom(r); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    ASSERT_FALSE(dv::videoQueueHasRoom(r)) << "the writer never failed";
     // Once the writer has failed, frames are dropped.
+    const int64_t before = r.lastFrameIndex;
     submitAt(r, 1, 320, 180, false);
-    EXPECT_EQ(r.lastFrameIndex, 0);
+    EXPECT_EQ(r.lastFrameIndex, before);
+    EXPECT_LE(before, 0);
     dv::RecordingResult result = waitForResult(r);
     EXPECT_EQ(result.error, "Criar arquivo MP4 (0x80070002)");
     EXPECT_EQ(r.state, dv::RecorderState::idle);

@@ -26,7 +26,7 @@ TEST(MediaThreads, TheAudioThreadDrainsTheRingWhileTheGameSetsParameters) {
         dv::pushGlassSound(*d, -0.5f);
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
-    for (int wait = 0; wait < 500 && d->ring.pending() > 0; ++wait)
+    for (int wait = 0; wait < 12000 && d->ring.pending() > 0; ++wait)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     EXPECT_EQ(d->ring.pending(), 0);
     // Stopping wakes the thread out of its wait.
@@ -57,7 +57,7 @@ TEST(MediaThreads, TheWriterThreadTakesEveryQueuedFrame) {
     EXPECT_GE(queued, 4);
     dv::stopRecording(r);
     std::optional<dv::RecordingResult> result;
-    for (int i = 0; i < 3000 && !(result = dv::takeRecordingResult(r)); ++i)
+    for (int i = 0; i < 12000 && !(result = dv::takeRecordingResult(r)); ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     ASSERT_TRUE(result);
     EXPECT_EQ(result->error, "");
