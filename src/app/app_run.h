@@ -11,7 +11,6 @@
 #include "app/benchmark_report.h"
 #include "app/input_mapping.h"
 #include "app/input_poll.h"
-#include "app/menu.h"
 #include "app/options.h"
 #include "app/settings.h"
 #include "app/window.h"
@@ -24,6 +23,7 @@
 #include "render/camera.h"
 #include "render/frame_info.h"
 #include "render/graphics_profile.h"
+#include "ui/menu_state.h"
 
 namespace dv {
 

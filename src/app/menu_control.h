@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "app/input_mapping.h"
-#include "app/menu.h"
+#include "ui/menu_state.h"
 
 namespace dv {
 
