@@ -116,7 +116,7 @@ void settingsRow(AppRun& run, int32_t row) {
         applyRunGraphics(run);
         saveRunSettings(run, true);
         break;
-    case 2: toggleFullscreen(run.window, run.options.vsync); break;
+    case 2: switchDisplayMode(run, glfwGetTime()); break;
     case 3:
         run.options.vsync = !run.options.vsync;
         glfwSwapInterval(run.options.vsync ? 1 : 0);
@@ -260,6 +260,13 @@ void consoleFrame(AppRun& run) {
     case ConsoleVerb::wanted: setWantedLevel(run.game, c.value); break;
     case ConsoleVerb::unknown: break;
     }
+}
+
+void switchDisplayMode(AppRun& run, double now) {
+    InputState& in = run.inputState;
+    toggleFullscreenChecked({run.window, run.options.vsync, run.settings.english, run.statusText, run.statusUntil,
+                             in.mouseX, in.mouseY, run.menuCursorX, run.menuCursorY},
+                            now);
 }
 
 void fillMenuState(AppRun& run, double now) {
