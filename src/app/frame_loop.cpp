@@ -242,7 +242,6 @@ bool runFrame(AppRun& run) {
     run.menuScrollSteps = std::trunc(run.console.scroll);
     run.console.scroll -= run.menuScrollSteps;
     menuFrame(run, now);
-    consoleFrame(run);
     if (glfwWindowShouldClose(run.window.window)) return false;
 
     float dt = float(std::min(now - run.lastFrameTime, maxFrameTime));
