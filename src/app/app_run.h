@@ -126,6 +126,11 @@ struct AppRun {
 // size that the run chose kept.
 GraphicsProfile runProfile(const AppRun& run, float renderScale);
 
+// Start-up with --trip in a career benchmark: the player on foot at the city
+// airport's gate and the flight sequence in its boarding state. False, with
+// nothing changed, when the run does not ask for it.
+bool startTrip(Game& game, const Options& options, bool careerMode);
+
 // Runs frames until the window closes or a benchmark has its frames.
 void runFrameLoop(AppRun& run);
 
