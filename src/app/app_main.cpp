@@ -23,6 +23,7 @@
 #include "app/update_check.h"
 #include "app/window.h"
 #include "core/game.h"
+#include "gameplay/compound.h"
 #include "gameplay/career.h"
 #include "media/media.h"
 #include "platform/https_get.h"
@@ -148,6 +149,17 @@ void printContextFacts() {
 
 }
 
+bool startTrip(Game& game, const Options& options, bool careerMode) {
+    if (!options.trip || options.benchmarkFrames <= 0 || !careerMode) return false;
+    // Where the passengers queue for the airliner at the city airport.
+    constexpr Vec3 tripStart{-282.8f, 0.0f, -1699.0f};
+    const Transform* body = game.entities.transform(game.entities.playerCharacterId);
+    standPlayerAt(game, tripStart, body ? body->heading : 0.0f);
+    game.sequence = ScriptedSequence{};
+    game.sequence.state = SequenceState::Boarding;
+    return true;
+}
+
 int appMain(int argc, const char* const* argv) {
     if (runStandaloneForm(argc, argv)) return 0;
     // Checks a scene project without a window, settings or sound.
@@ -203,6 +215,7 @@ int appMain(int argc, const char* const* argv) {
     restartRunScene(run, options.scene, RestartOrigin::StartUp);
     startLoopState(run, project);
     loadCareer(run, settingsFile);
+    startTrip(*game, options, run.careerMode);
     UpdateCheck updateCheck;
     if (run.titleShown && !run.benchmark && !options.hidden) {
         // The TLS library is set up here, on the main thread, before the

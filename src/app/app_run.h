@@ -11,7 +11,6 @@
 #include "app/benchmark_report.h"
 #include "app/input_mapping.h"
 #include "app/input_poll.h"
-#include "app/menu.h"
 #include "app/options.h"
 #include "app/settings.h"
 #include "app/window.h"
@@ -24,6 +23,7 @@
 #include "render/camera.h"
 #include "render/frame_info.h"
 #include "render/graphics_profile.h"
+#include "ui/menu_state.h"
 
 namespace dv {
 
@@ -125,6 +125,11 @@ struct AppRun {
 // The graphics profile for the preset and a render scale, with the shadow map
 // size that the run chose kept.
 GraphicsProfile runProfile(const AppRun& run, float renderScale);
+
+// Start-up with --trip in a career benchmark: the player on foot at the city
+// airport's gate and the flight sequence in its boarding state. False, with
+// nothing changed, when the run does not ask for it.
+bool startTrip(Game& game, const Options& options, bool careerMode);
 
 // Runs frames until the window closes or a benchmark has its frames.
 void runFrameLoop(AppRun& run);

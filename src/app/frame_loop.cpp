@@ -236,13 +236,12 @@ bool runFrame(AppRun& run) {
     pollFrameDevices(run, focused, now);
     const DeviceInput& d = run.devices;
     bool alt = d.key(GLFW_KEY_LEFT_ALT) || d.key(GLFW_KEY_RIGHT_ALT);
-    if (!run.benchmark && alt && d.press(GLFW_KEY_ENTER)) toggleFullscreen(run.window, run.options.vsync);
+    if (!run.benchmark && alt && d.press(GLFW_KEY_ENTER)) switchDisplayMode(run, now);
     run.menuOpenAtStart = run.menu.open;
 
     run.menuScrollSteps = std::trunc(run.console.scroll);
     run.console.scroll -= run.menuScrollSteps;
     menuFrame(run, now);
-    consoleFrame(run);
     if (glfwWindowShouldClose(run.window.window)) return false;
 
     float dt = float(std::min(now - run.lastFrameTime, maxFrameTime));

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "app/app_run.h"
+#include "app/menu_shell.h"
 #include "gameplay/gameplay.h"
 #include "core/dev_aids.h"
 #include "core/game.h"
@@ -164,6 +165,11 @@ void moveFreeCamera(AppRun& run, const DeviceInput& d, float dt) {
 
 void interactiveInput(AppRun& run, const DeviceInput& d, const PlayerFacts& f, float dt, double now) {
     mouseLook(run, f.piloting && !run.freeCamera);
+    // While the console is open the keys type into it, not into the game,
+    // also in the frame whose Enter runs its line.
+    bool consoleHadKeys = run.consoleOpen;
+    consoleFrame(run);
+    if (consoleHadKeys || run.consoleOpen) return;
     bool ctrlV = d.press(GLFW_KEY_V) && !(run.settings.test_mode && (d.key(GLFW_KEY_LEFT_SHIFT) ||
                                                                        d.key(GLFW_KEY_RIGHT_SHIFT)));
     bool modeKey = ctrlV || d.padPress(GLFW_GAMEPAD_BUTTON_BACK) ||
@@ -183,6 +189,7 @@ void interactiveInput(AppRun& run, const DeviceInput& d, const PlayerFacts& f, f
     run.input.cameraEye = run.shake.eye;
     run.input.cameraForward = run.shake.forward;
     mapEdgePresses(d, f, run.edges);
+    if (d.mouseLeftPressed && f.dialogOpen) mapDialogClick(readCursor(run.window.window), f, run.edges);
     bool flyByPad = false;
     run.input.fly = mapFly(d, f, flyByPad);
     bool padEnterHeld = d.padHeld(GLFW_GAMEPAD_BUTTON_Y) && !flyByPad;
@@ -201,8 +208,8 @@ void interactiveInput(AppRun& run, const DeviceInput& d, const PlayerFacts& f, f
 // The back-alley potion shop takes the arrows, the D-pad and the stick.
 void alleyShopInput(AppRun& run, const DeviceInput& d) {
     int32_t& row = run.game.shopMessages.alleySelection;
-    if (d.press(GLFW_KEY_UP) || d.padPress(GLFW_GAMEPAD_BUTTON_DPAD_UP) || d.stickStep < 0) row = (row + 5) % 6;
-    if (d.press(GLFW_KEY_DOWN) || d.padPress(GLFW_GAMEPAD_BUTTON_DPAD_DOWN) || d.stickStep > 0) row = (row + 1) % 6;
+    if (d.press(GLFW_KEY_UP) || d.padPress(GLFW_GAMEPAD_BUTTON_DPAD_UP) || d.stickStep.y < 0) row = (row + 5) % 6;
+    if (d.press(GLFW_KEY_DOWN) || d.padPress(GLFW_GAMEPAD_BUTTON_DPAD_DOWN) || d.stickStep.y > 0) row = (row + 1) % 6;
     if (d.press(GLFW_KEY_BACKSPACE) || d.padPress(GLFW_GAMEPAD_BUTTON_B)) run.game.alleyShopOpen = false;
     else if (d.press(GLFW_KEY_ENTER) || d.padPress(GLFW_GAMEPAD_BUTTON_A)) buyPotion(run.game, row);
 }
@@ -210,10 +217,10 @@ void alleyShopInput(AppRun& run, const DeviceInput& d) {
 void taxiDialogInput(AppRun& run, const DeviceInput& d) {
     InputState& s = run.inputState;
     int32_t n = s.taxiStage == 1 ? 3 : taxiDestinationCount;
-    if (d.press(GLFW_KEY_UP) || d.press(GLFW_KEY_W) || d.padPress(GLFW_GAMEPAD_BUTTON_DPAD_UP) || d.stickStep < 0)
+    if (d.press(GLFW_KEY_UP) || d.press(GLFW_KEY_W) || d.padPress(GLFW_GAMEPAD_BUTTON_DPAD_UP) || d.stickStep.y < 0)
         s.taxiSelection = (s.taxiSelection + n - 1) % n;
     if (d.press(GLFW_KEY_DOWN) || d.press(GLFW_KEY_S) || d.padPress(GLFW_GAMEPAD_BUTTON_DPAD_DOWN) ||
-        d.stickStep > 0)
+        d.stickStep.y > 0)
         s.taxiSelection = (s.taxiSelection + 1) % n;
     if (d.press(GLFW_KEY_BACKSPACE) || d.padPress(GLFW_GAMEPAD_BUTTON_B)) {
         s.taxiDialogOpen = false;
@@ -257,10 +264,7 @@ void mapFrameInput(AppRun& run, float dt, double now) {
         holdPresses(run.input, run.edges);
         return;
     }
-    // While the console is open the keys type into it, not into the game.
-    if (menuNow || run.consoleOpen || run.inputState.taxiDialogOpen || run.game.alleyShopOpen ||
-        run.startCameraTimer > 0)
-        return;
+    if (menuNow || run.inputState.taxiDialogOpen || run.game.alleyShopOpen || run.startCameraTimer > 0) return;
     interactiveInput(run, d, playerFacts(run), dt, now);
     if (now - run.lastShaderPoll > shaderPollSeconds) {
         run.lastShaderPoll = now;

@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "ui/ui_batch.h"
+
 namespace dv {
 
 namespace {
@@ -31,6 +33,24 @@ constexpr float stickEngage = 0.58f;
 constexpr float stickHold = 0.37f;
 constexpr double stickFirstRepeat = 0.32; // s
 constexpr double stickRepeat = 0.12;      // s
+
+// The ticket dialog and the shop screens in UI units: panel widths, tops as
+// a share of the canvas height, the dialog's two buttons and the shop rows,
+// measured from the panel's top-left corner.
+constexpr double ticketPanelWidth = 640;
+constexpr double ticketPanelTop = 0.38;
+constexpr double ticketButtonTop = 143;
+constexpr double ticketButtonHeight = 48;
+constexpr double ticketButtonWidth = 284;
+constexpr double ticketConfirmLeft = 24;
+constexpr double ticketCancelLeft = 332;
+constexpr double shopPanelWidth = 710;
+constexpr double shopPanelTop = 0.2;
+constexpr double shopRowLeft = 20;
+constexpr double shopRowRight = 690;
+constexpr double shopFirstRow = 96;
+constexpr double shopRowPitch = 43;
+constexpr double shopRowHeight = 38;
 
 float axisOf(bool positive, bool negative) { return float(positive) - float(negative); }
 
@@ -106,8 +126,8 @@ void mapEdgePresses(const DeviceInput& d, const PlayerFacts& f, EdgeFlags& e) {
     bool enterKey = d.press(GLFW_KEY_ENTER) && !d.key(GLFW_KEY_LEFT_ALT) && !d.key(GLFW_KEY_RIGHT_ALT);
     if ((f.dialogOpen || f.sequenceConfirm) && (enterKey || d.padPress(padA))) e.confirm2 = 1;
     if (f.shopScreenOpen) {
-        if (d.press(GLFW_KEY_UP) || d.padPress(padUp) || d.stickStep < 0) e.menuStep -= 1;
-        if (d.press(GLFW_KEY_DOWN) || d.padPress(padDown) || d.stickStep > 0) e.menuStep += 1;
+        if (d.press(GLFW_KEY_UP) || d.padPress(padUp) || d.stickStep.y < 0) e.menuStep -= 1;
+        if (d.press(GLFW_KEY_DOWN) || d.padPress(padDown) || d.stickStep.y > 0) e.menuStep += 1;
     }
 
     if (aiming && (d.press(GLFW_KEY_N) || d.padPress(padDown))) e.toggleSuppressor = 1;
@@ -153,7 +173,7 @@ bool updateEnterExit(InputState& s, bool enterHeld, bool enterPressed, bool taxi
     return false;
 }
 
-int32_t menuStickStep(InputState& s, float x, float y, double now) {
+StickStep menuStickStep(InputState& s, float x, float y, double now) {
     float limit = s.stickDirection != 0 ? stickHold : stickEngage;
     float ax = std::fabs(x), ay = std::fabs(y);
     int32_t direction = 0;
@@ -173,8 +193,29 @@ int32_t menuStickStep(InputState& s, float x, float y, double now) {
         s.stickRepeatAt = now + stickRepeat;
         step = true;
     }
-    if (!step) return 0;
-    return direction == 1 ? -1 : direction == 2 ? 1 : 0;
+    if (!step) return {};
+    return {direction == 3 ? -1 : direction == 4 ? 1 : 0, direction == 1 ? -1 : direction == 2 ? 1 : 0};
+}
+
+void mapDialogClick(const CursorPoint& c, const PlayerFacts& f, EdgeFlags& e) {
+    double mx = 0, my = 0;
+    if (!f.dialogOpen || !cursorInFramebuffer(c, mx, my)) return;
+    // The screens are laid out in UI units, centred across the width.
+    const double s = uiScaleFor(c.fbWidth, c.fbHeight);
+    const double width = f.shopScreenOpen ? shopPanelWidth : ticketPanelWidth;
+    const double x = mx / s - (c.fbWidth / s - width) / 2;
+    if (!f.shopScreenOpen) {
+        const double y = my / s - ticketPanelTop * c.fbHeight / s;
+        if (y < ticketButtonTop || y >= ticketButtonTop + ticketButtonHeight) return;
+        if (x >= ticketConfirmLeft && x < ticketConfirmLeft + ticketButtonWidth) e.confirm2 = 1;
+        else if (x >= ticketCancelLeft && x < ticketCancelLeft + ticketButtonWidth) e.cancel = 1;
+        return;
+    }
+    if (x < shopRowLeft || x >= shopRowRight) return;
+    const double y = my / s - shopPanelTop * c.fbHeight / s - shopFirstRow;
+    if (y < 0) return;
+    const double row = std::floor(y / shopRowPitch);
+    if (row < f.shopRows && std::fmod(y, shopRowPitch) < shopRowHeight) e.menuPick = int32_t(row);
 }
 
 int32_t testSceneKey(const DeviceInput& d, const PlayerFacts& f, bool aiming) {

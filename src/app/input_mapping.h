@@ -13,6 +13,12 @@ namespace dv {
 
 constexpr int keyTableSize = 349;
 
+// A step of the menu stick: x -1 left, +1 right; y -1 up, +1 down; 0 none.
+struct StickStep {
+    int32_t x = 0;
+    int32_t y = 0;
+};
+
 // One frame of device input.
 struct DeviceInput {
     std::array<uint8_t, keyTableSize> held{};    // Keys down now, by GLFW key code
@@ -22,7 +28,7 @@ struct DeviceInput {
     bool mouseLeftPressed = false;
     PadState pad;
     bool rightTriggerPressed = false; // Right trigger's press edge (above 0.42)
-    int32_t stickStep = 0;            // Menu stick: -1 up, +1 down, 0 none
+    StickStep stickStep;              // Menu stick
 
     bool key(int k) const { return k >= 0 && k < keyTableSize && held[size_t(k)]; }
     bool press(int k) const { return k >= 0 && k < keyTableSize && pressed[size_t(k)]; }
@@ -62,8 +68,8 @@ struct InputState {
     bool rightTriggerWasDown = false;
     bool rightTriggerEdge = false;  // This frame's press edge of the right trigger
     bool mouseLeftWasDown = false;
-    int32_t stickStepThisFrame = 0;
-    int32_t stickDirection = 0;   // Held menu-stick direction, -1 up, +1 down
+    StickStep stickStepThisFrame;
+    int32_t stickDirection = 0;   // Held menu-stick direction: 1 up, 2 down, 3 left, 4 right
     double stickRepeatAt = 0;     // Timer value of the next repeat
     double mouseX = 0, mouseY = 0;
     int32_t sensitivityIndex = 1;
@@ -91,7 +97,11 @@ bool updateEnterExit(InputState& s, bool enterHeld, bool enterPressed, bool taxi
 
 // The menu stick's step for this frame from the left stick (y down), with
 // the 0.32 s first delay and 0.12 s repeat; timer in seconds.
-int32_t menuStickStep(InputState& s, float x, float y, double now);
+StickStep menuStickStep(InputState& s, float x, float y, double now);
+
+// A left click on an open ticket dialog (its left button confirms, its right
+// one cancels) or on a row of an open shop screen (menuPick).
+void mapDialogClick(const CursorPoint& c, const PlayerFacts& f, EdgeFlags& e);
 
 // The scene a test-mode key restarts this frame, -1 none.
 int32_t testSceneKey(const DeviceInput& d, const PlayerFacts& f, bool aiming);

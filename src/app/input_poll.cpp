@@ -28,6 +28,21 @@ bool keyDown(GLFWwindow* window, int key) {
     return glfwGetKey(window, key) == GLFW_PRESS;
 }
 
+CursorPoint readCursor(GLFWwindow* window) {
+    CursorPoint c;
+    glfwGetCursorPos(window, &c.x, &c.y);
+    glfwGetFramebufferSize(window, &c.fbWidth, &c.fbHeight);
+    glfwGetWindowSize(window, &c.winWidth, &c.winHeight);
+    return c;
+}
+
+bool cursorInFramebuffer(const CursorPoint& c, double& x, double& y) {
+    if (c.fbWidth <= 0 || c.fbHeight <= 0 || c.winWidth <= 0 || c.winHeight <= 0) return false;
+    x = c.x * c.fbWidth / c.winWidth;
+    y = c.y * c.fbHeight / c.winHeight;
+    return true;
+}
+
 void pollGamepad(PadState& pad, bool enabled) {
     int32_t slot = -1;
     uint8_t buttons[15] = {};

@@ -28,6 +28,16 @@ struct KeyEdges {
 bool keyPressedOnce(GLFWwindow* window, KeyEdges& edges, int key);
 bool keyDown(GLFWwindow* window, int key);
 
+// The cursor in window coordinates with the window and framebuffer sizes
+// that convert it to framebuffer pixels.
+struct CursorPoint {
+    double x = 0, y = 0;
+    int fbWidth = 0, fbHeight = 0, winWidth = 0, winHeight = 0;
+};
+CursorPoint readCursor(GLFWwindow* window);
+// The cursor in framebuffer pixels; false while a size is not positive.
+bool cursorInFramebuffer(const CursorPoint& c, double& x, double& y);
+
 // Refreshes the pad record (enabled: the window has the input focus).
 void pollGamepad(PadState& pad, bool enabled);
 

@@ -30,10 +30,10 @@ struct Directions {
 
 Directions directionsOf(const DeviceInput& d) {
     Directions r;
-    r.up = d.press(GLFW_KEY_UP) || d.padPress(GLFW_GAMEPAD_BUTTON_DPAD_UP) || d.stickStep < 0;
-    r.down = d.press(GLFW_KEY_DOWN) || d.padPress(GLFW_GAMEPAD_BUTTON_DPAD_DOWN) || d.stickStep > 0;
-    r.left = d.press(GLFW_KEY_LEFT) || d.padPress(GLFW_GAMEPAD_BUTTON_DPAD_LEFT);
-    r.right = d.press(GLFW_KEY_RIGHT) || d.padPress(GLFW_GAMEPAD_BUTTON_DPAD_RIGHT);
+    r.up = d.press(GLFW_KEY_UP) || d.padPress(GLFW_GAMEPAD_BUTTON_DPAD_UP) || d.stickStep.y < 0;
+    r.down = d.press(GLFW_KEY_DOWN) || d.padPress(GLFW_GAMEPAD_BUTTON_DPAD_DOWN) || d.stickStep.y > 0;
+    r.left = d.press(GLFW_KEY_LEFT) || d.padPress(GLFW_GAMEPAD_BUTTON_DPAD_LEFT) || d.stickStep.x < 0;
+    r.right = d.press(GLFW_KEY_RIGHT) || d.padPress(GLFW_GAMEPAD_BUTTON_DPAD_RIGHT) || d.stickStep.x > 0;
     return r;
 }
 
@@ -79,9 +79,9 @@ void activate(MenuFrameResult& r, const MenuState& m) {
 
 // Mouse hover and click; the hit tests of the page's layout.
 void mouseStep(MenuState& m, const DeviceInput& d, const MenuFrameFacts& f, bool scrolled, MenuFrameResult& r) {
-    if (f.fbWidth <= 0 || f.fbHeight <= 0 || f.winWidth <= 0 || f.winHeight <= 0) return;
-    double x = f.cursorX * f.fbWidth / f.winWidth, y = f.cursorY * f.fbHeight / f.winHeight;
-    MenuLayout l = layoutMenu(f.fbWidth, f.fbHeight, m.page, m.selected);
+    double x = 0, y = 0;
+    if (!cursorInFramebuffer(f.cursor, x, y)) return;
+    MenuLayout l = layoutMenu(f.cursor.fbWidth, f.cursor.fbHeight, m.page, m.selected);
     int32_t row = menuRowAt(l, x, y);
     MapPoint point;
     bool onMarker = false;

@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "app/input_mapping.h"
-#include "app/menu.h"
+#include "ui/menu_state.h"
 
 namespace dv {
 
@@ -22,10 +22,8 @@ struct MenuFrameFacts {
     int32_t gpsDestination = -1;
     float frameSeconds = 0; // since the previous frame
     float stickX = 0, stickY = 0; // the menu stick after its dead zone, y down
-    // The cursor in window coordinates and the two sizes that convert it.
-    double cursorX = 0, cursorY = 0;
+    CursorPoint cursor;
     bool mouseMoved = false;
-    int fbWidth = 0, fbHeight = 0, winWidth = 0, winHeight = 0;
     int32_t scrollSteps = 0; // whole wheel steps of this frame, down positive
 };
 

@@ -116,7 +116,7 @@ void settingsRow(AppRun& run, int32_t row) {
         applyRunGraphics(run);
         saveRunSettings(run, true);
         break;
-    case 2: toggleFullscreen(run.window, run.options.vsync); break;
+    case 2: switchDisplayMode(run, glfwGetTime()); break;
     case 3:
         run.options.vsync = !run.options.vsync;
         glfwSwapInterval(run.options.vsync ? 1 : 0);
@@ -198,15 +198,10 @@ MenuFrameFacts frameFacts(AppRun& run, double now) {
     Vec2 stick = applyStickDeadZone(run.pad, GLFW_GAMEPAD_AXIS_LEFT_X, GLFW_GAMEPAD_AXIS_LEFT_Y);
     f.stickX = stick.x;
     f.stickY = stick.y;
-    double x = 0, y = 0;
-    glfwGetCursorPos(run.window.window, &x, &y);
-    f.mouseMoved = x != run.menuCursorX || y != run.menuCursorY;
-    run.menuCursorX = x;
-    run.menuCursorY = y;
-    f.cursorX = x;
-    f.cursorY = y;
-    glfwGetFramebufferSize(run.window.window, &f.fbWidth, &f.fbHeight);
-    glfwGetWindowSize(run.window.window, &f.winWidth, &f.winHeight);
+    f.cursor = readCursor(run.window.window);
+    f.mouseMoved = f.cursor.x != run.menuCursorX || f.cursor.y != run.menuCursorY;
+    run.menuCursorX = f.cursor.x;
+    run.menuCursorY = f.cursor.y;
     f.scrollSteps = int32_t(run.menuScrollSteps);
     return f;
 }
@@ -247,7 +242,7 @@ void menuFrame(AppRun& run, double now) {
 }
 
 void consoleFrame(AppRun& run) {
-    if (run.benchmark || run.menu.open || !run.settings.test_mode) return;
+    if (!run.settings.test_mode) return;
     ConsoleCommand c = updateConsole(run.consoleOpen, run.consoleText, run.devices);
     switch (c.verb) {
     case ConsoleVerb::scene: restartRunSceneFresh(run, c.value); break;
@@ -260,6 +255,13 @@ void consoleFrame(AppRun& run) {
     case ConsoleVerb::wanted: setWantedLevel(run.game, c.value); break;
     case ConsoleVerb::unknown: break;
     }
+}
+
+void switchDisplayMode(AppRun& run, double now) {
+    InputState& in = run.inputState;
+    toggleFullscreenChecked({run.window, run.options.vsync, run.settings.english, run.statusText, run.statusUntil,
+                             in.mouseX, in.mouseY, run.menuCursorX, run.menuCursorY},
+                            now);
 }
 
 void fillMenuState(AppRun& run, double now) {

@@ -189,6 +189,18 @@ bool toggleFullscreen(AppWindow& w, bool vsync) {
     return isFullscreen(w);
 }
 
+void toggleFullscreenChecked(const DisplayModeSwitch& s, double now) {
+    constexpr double statusSeconds = 4.0;
+    if (!s.toggle(s.window, s.vsync)) {
+        s.statusText = s.english ? "DISPLAY MODE ERROR" : "ERRO AO MUDAR TELA";
+        s.statusUntil = now + statusSeconds;
+    }
+    double x = 0, y = 0;
+    glfwGetCursorPos(s.window.window, &x, &y);
+    s.lookX = s.menuX = x;
+    s.lookY = s.menuY = y;
+}
+
 void onGlfwError(int code, const char* description) {
     std::fprintf(stderr, "GLFW %d: %s\n", code, description ? description : "");
 }

@@ -49,6 +49,32 @@ bool isFullscreen(const AppWindow& w);
 // requested mode afterwards. Sets the swap interval again for the vsync flag.
 bool toggleFullscreen(AppWindow& w, bool vsync);
 
+// The display-mode switch of toggleFullscreenChecked; a test puts a failing
+// one in its place.
+using FullscreenToggle = bool (*)(AppWindow& w, bool vsync);
+
+// What a checked switch works on: the window and vsync setting, the status
+// line it reports a failure in, and the cursor positions remembered by the
+// mouse look and the menu.
+struct DisplayModeSwitch {
+    AppWindow& window;
+    bool vsync = false;
+    bool english = false;
+    std::string& statusText;
+    double& statusUntil;
+    double& lookX;
+    double& lookY;
+    double& menuX;
+    double& menuY;
+    FullscreenToggle toggle = toggleFullscreen;
+};
+
+// Toggles the display mode; a failure shows "DISPLAY MODE ERROR" / "ERRO AO
+// MUDAR TELA" from the timer value now for 4 s. Either way the cursor is read
+// again into both remembered positions, so the switch never counts as a
+// mouse movement.
+void toggleFullscreenChecked(const DisplayModeSwitch& s, double now);
+
 // The GLFW error callback: "GLFW <code>: <description>" on standard error.
 void onGlfwError(int code, const char* description);
 

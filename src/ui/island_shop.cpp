@@ -124,7 +124,7 @@ void drawShopScreen(UiBatch& batch, const Game& game, const FrameInfo& frame, fl
     else if (shop.selection >= 0 && size_t(shop.selection) < items.size())
         drawText(batch, x0 + 20, E + 10, 1.66f, description(items[size_t(shop.selection)], en), mint);
     drawText(batch, x0 + 20, E + 51, 1.35f,
-             frame.padConnected ? padText(pick(en, "ANALOGICO / A OU X CONFIRMA / B VOLTA",
+             frame.padConnected ? padText(pick(en, "STICK / A OU X CONFIRMA / B VOLTA",
                                                "STICK / A OR X CONFIRMS / B GOES BACK"))
                                 : pick(en, "CLIQUE OU ENTER PARA CONFIRMAR / ESC VOLTA",
                                        "CLICK OR ENTER TO CONFIRM / ESC GOES BACK"),

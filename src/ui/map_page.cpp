@@ -9,7 +9,6 @@
 #include <cstdio>
 #include <string>
 
-#include "app/menu.h"
 #include "core/game.h"
 #include "core/geography.h"
 #include "core/roads.h"
@@ -19,6 +18,7 @@
 #include "render/frame_info.h"
 #include "ui/map_view.h"
 #include "ui/menu_layout.h"
+#include "ui/menu_state.h"
 #include "ui/text.h"
 #include "ui/word_tables.h"
 

@@ -5,11 +5,11 @@
 #include <cstdio>
 #include <string>
 
-#include "app/menu.h"
 #include "render/frame_info.h"
 #include "ui/map_page.h"
 #include "ui/menu_layout.h"
 #include "ui/menu_pages.h"
+#include "ui/menu_state.h"
 #include "ui/menu_tables.h"
 #include "ui/text.h"
 #include "ui/title_menu.h"

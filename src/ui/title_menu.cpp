@@ -5,10 +5,10 @@
 #include <cmath>
 #include <cstdio>
 
-#include "app/menu.h"
 #include "render/frame_info.h"
 #include "ui/hud.h"
 #include "ui/menu_layout.h"
+#include "ui/menu_state.h"
 #include "ui/title_menu.h"
 
 namespace dv {

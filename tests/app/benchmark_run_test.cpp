@@ -104,15 +104,23 @@ TEST(BenchmarkRun, ReportFileThatCannotBeWritten) {
     EXPECT_NE(r.out.find("Frames: 1, warm-up: 0\n"), std::string::npos);
 }
 
-TEST(BenchmarkRun, CityBenchmarkDrivesOff) {
+TEST(BenchmarkRun, CityBenchmarkDrivesOffUnlessOnATrip) {
+    const std::vector<std::string> city = with(smallBenchmark, {"--benchmark", "12", "--preset", "low", "--scene", "city"});
+    // On a trip the player walks to the airliner instead, and the flight
+    // takes every tick: the car stays where it is.
+    auto trip = std::async(std::launch::async, [&] { return dvtest::runEngine(with(city, {"--career", "--trip"})); });
     // The start puts the player in his car, and the driver takes it round the block.
-    dvtest::ProcessResult r =
-        dvtest::runEngine(with(smallBenchmark, {"--benchmark", "12", "--preset", "low", "--scene", "city"}));
-    ASSERT_EQ(r.exitCode, 0) << r.err;
+    dvtest::ProcessResult r = dvtest::runEngine(city);
     const std::string line = "Distance driven (including warm-up): ";
-    const size_t at = r.out.find(line);
-    ASSERT_NE(at, std::string::npos) << r.out;
-    EXPECT_GT(std::stod(r.out.substr(at + line.size())), 0.05) << r.out.substr(at, 80);
+    for (bool onTrip : {false, true}) {
+        if (onTrip) r = trip.get();
+        ASSERT_EQ(r.exitCode, 0) << r.err;
+        const size_t at = r.out.find(line);
+        ASSERT_NE(at, std::string::npos) << r.out;
+        const double distance = std::stod(r.out.substr(at + line.size()));
+        if (onTrip) EXPECT_EQ(distance, 0.0) << r.out.substr(at, 80);
+        else EXPECT_GT(distance, 0.05) << r.out.substr(at, 80);
+    }
 }
 
 TEST(BenchmarkRun, ManhuntSendsPatrolCarsAndARoadblock) {

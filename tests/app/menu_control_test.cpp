@@ -127,6 +127,32 @@ TEST(MenuControl, TabsArrowsAndRows) {
     EXPECT_EQ(r.activateRow, -1);
 }
 
+// The menu stick's side steps act as the left and right arrows.
+TEST(MenuControl, MenuStickLeftAndRight) {
+    struct Case {
+        int32_t page;
+        int32_t selected;
+        int32_t side;
+        int32_t pageAfter;
+        int32_t selectedAfter;
+    };
+    const Case cases[] = {
+        {menuSettings, 5, 1, menuSettings, 7},
+        {menuSettings, 5, -1, menuSettings, 0},
+        {menuMap, 0, 1, menuSettings, 0},
+        {menuPause, 2, -1, menuExplore, 0},
+    };
+    for (const Case& c : cases) {
+        MenuState m = openOn(c.page);
+        m.selected = c.selected;
+        DeviceInput d;
+        d.stickStep.x = c.side;
+        frame(m, d);
+        EXPECT_EQ(m.page, c.pageAfter) << c.page << " " << c.side;
+        EXPECT_EQ(m.selected, c.selectedAfter) << c.page << " " << c.side;
+    }
+}
+
 TEST(MenuControl, MapCursorAndWheel) {
     MenuState m = openOn(menuMap);
     MenuFrameFacts f;
@@ -160,11 +186,11 @@ TEST(MenuControl, MapCursorAndWheel) {
 TEST(MenuControl, MouseHoverAndClick) {
     MenuState m = openOn(menuPause);
     MenuFrameFacts f;
-    f.fbWidth = f.winWidth = 1920;
-    f.fbHeight = f.winHeight = 1080;
+    f.cursor.fbWidth = f.cursor.winWidth = 1920;
+    f.cursor.fbHeight = f.cursor.winHeight = 1080;
     MenuLayout l = layoutMenu(1920, 1080, menuPause, 0);
-    f.cursorX = l.x0 + 100;
-    f.cursorY = l.y0 + 136 + 2 * 70 + 10;
+    f.cursor.x = l.x0 + 100;
+    f.cursor.y = l.y0 + 136 + 2 * 70 + 10;
     f.mouseMoved = true;
     MenuFrameResult r = frame(m, DeviceInput{}, f);
     EXPECT_EQ(m.selected, 2);
@@ -174,15 +200,15 @@ TEST(MenuControl, MouseHoverAndClick) {
     r = frame(m, click, f);
     EXPECT_EQ(r.activateRow, 2);
     // A click on the settings tab opens its page.
-    f.cursorX = l.x0 - 182 + 246 + 10;
-    f.cursorY = 80;
+    f.cursor.x = l.x0 - 182 + 246 + 10;
+    f.cursor.y = 80;
     frame(m, click, f);
     EXPECT_EQ(m.page, menuSettings);
     // A click on the map's empty square sets a waypoint there.
     MenuState map = openOn(menuMap);
     MenuLayout ml = layoutMenu(1920, 1080, menuMap, 0);
-    f.cursorX = ml.x0 - 182 + 1;
-    f.cursorY = ml.panelHeight / 2 + ml.y0 - 363 + 1;
+    f.cursor.x = ml.x0 - 182 + 1;
+    f.cursor.y = ml.panelHeight / 2 + ml.y0 - 363 + 1;
     r = frame(map, click, f);
     ASSERT_TRUE(r.waypoint);
     EXPECT_NEAR(r.waypointX, -2232 + 4464.0f / 722, 0.1f);

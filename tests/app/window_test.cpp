@@ -86,6 +86,39 @@ TEST(Window, FullscreenSwitchAndBack) {
     EXPECT_EQ(height, 360);
 }
 
+// The checked switch over a display server that refuses the mode: the
+// status line tells, in the player's language, for 4 s; the cursor is read
+// again into both remembered positions whether the switch worked or not.
+TEST(Window, CheckedSwitchReportsAFailureAndRereadsTheCursor) {
+    if (!haveDisplay()) GTEST_SKIP() << "needs an X display";
+    dv::AppWindow w;
+    dv::createWindow(w, smallWindow(true));
+    struct Case {
+        bool works;
+        bool english;
+        const char* status;
+    };
+    const Case cases[] = {{false, true, "DISPLAY MODE ERROR"}, {false, false, "ERRO AO MUDAR TELA"},
+                          {true, true, ""}, {true, false, ""}};
+    for (const Case& c : cases) {
+        std::string status;
+        double until = 0;
+        // Far from any place the cursor can be.
+        double lookX = -1e9, lookY = -1e9, menuX = -1e9, menuY = -1e9;
+        dv::DisplayModeSwitch s{w, false, c.english, status, until, lookX, lookY, menuX, menuY};
+        s.toggle = c.works ? +[](dv::AppWindow&, bool) { return true; } : +[](dv::AppWindow&, bool) { return false; };
+        dv::toggleFullscreenChecked(s, 100.0);
+        EXPECT_EQ(status, c.status);
+        EXPECT_EQ(until, c.works ? 0.0 : 104.0);
+        double x = 0, y = 0;
+        glfwGetCursorPos(w.window, &x, &y);
+        EXPECT_EQ(lookX, x);
+        EXPECT_EQ(lookY, y);
+        EXPECT_EQ(menuX, x);
+        EXPECT_EQ(menuY, y);
+    }
+}
+
 TEST(Window, ProgramPrintsTheContextFacts) {
     if (!haveDisplay()) GTEST_SKIP() << "needs an X display";
     // An ordinary run plays until its window closes; one benchmark frame ends by itself.

@@ -7,11 +7,11 @@
 #include <limits>
 #include <string>
 
-#include "app/menu.h"
 #include "core/geography.h"
 #include "gameplay/missions.h"
 #include "hud_draw.h"
 #include "ui/alerts.h"
+#include "ui/menu_state.h"
 #include "ui/word_tables.h"
 
 namespace {

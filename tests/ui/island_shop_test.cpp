@@ -163,6 +163,33 @@ TEST_F(IslandShopTest, LookupsOutsideTheTablesFallBack) {
         EXPECT_FALSE(sameColour(hud.rectsAt(x0 + 20, y0 + 96 + 43 * float(i))[0].colour, rowSelected)) << i;
 }
 
+// The key hint follows the device in use and the language.
+TEST_F(IslandShopTest, KeyHint) {
+    struct Case {
+        bool pad;
+        bool english;
+        const char* text;
+    };
+    const Case cases[] = {
+        {true, false, "STICK / A OU X CONFIRMA / B VOLTA"},
+        {true, true, "STICK / A OR X CONFIRMS / B GOES BACK"},
+        {false, false, "CLIQUE OU ENTER PARA CONFIRMAR / ESC VOLTA"},
+        {false, true, "CLICK OR ENTER TO CONFIRM / ESC GOES BACK"},
+    };
+    game->shop.open = 1;
+    const float E = y0 + 101 + 43 * 5;
+    for (const Case& c : cases) {
+        dv::FrameInfo frame = hudFrame();
+        frame.english = c.english;
+        frame.padConnected = c.pad;
+        DrawnHud hud = drawHudFrame(*game, frame);
+        const dv::DrawnText* hint = hud.text(c.text);
+        ASSERT_NE(hint, nullptr) << c.text;
+        EXPECT_FLOAT_EQ(hint->x, x0 + 20);
+        EXPECT_FLOAT_EQ(hint->y, E + 51);
+    }
+}
+
 TEST_F(IslandShopTest, OpeningPromptAtTheCounter) {
     struct Case {
         dv::Vec3 at;

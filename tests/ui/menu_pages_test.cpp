@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "app/menu.h"
 #include "render/frame_info.h"
 #include "ui/map_page.h"
 #include "ui/menu_pages.h"
+#include "ui/menu_state.h"
 #include "ui/text.h"
 #include "ui/ui_batch.h"
 

@@ -3,8 +3,8 @@
 
 #include <string>
 
-#include "app/menu.h"
 #include "render/frame_info.h"
+#include "ui/menu_state.h"
 #include "ui/text.h"
 #include "ui/title_menu.h"
 

@@ -9,7 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "app/menu.h"
 #include "app/menu_control.h"
 #include "gameplay/career.h"
 #include "gameplay/compound.h"
@@ -24,6 +23,7 @@
 #include "dvprobe.h"
 #include "png_write.h"
 #include "render/frame_info.h"
+#include "ui/menu_state.h"
 #include "ui/text.h"
 #include "ui/ui_batch.h"
 #include "ui/ui_raster.h"
