@@ -18,4 +18,25 @@ function(dv_library name)
   add_library(${name} STATIC ${sources})
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
   target_compile_options(${name} PRIVATE ${dvWarnings})
+  dv_precompile(${name})
+endfunction()
+
+# The standard headers that most files include, parsed once per target: they
+# are nine tenths of what the compiler reads for a typical source file, and
+# parsing them, not generating code, is most of a build's time.
+set(dvCommonHeaders <algorithm> <array> <atomic> <chrono> <cmath> <cstdint> <cstdio> <cstring>
+  <deque> <filesystem> <functional> <future> <limits> <memory> <mutex> <optional> <span>
+  <string> <string_view> <system_error> <unordered_map> <utility> <vector>)
+
+# dv_precompile(TARGET [HEADER...]): precompiles the common headers, and any
+# given, for the target's C++ sources.
+function(dv_precompile target)
+  if(NOT DV_PRECOMPILED_HEADERS)
+    return()
+  endif()
+  set(headers ${dvCommonHeaders} ${ARGN})
+  # C and assembler sources, should a target have any, keep their own flags.
+  list(TRANSFORM headers REPLACE ">$" "$<ANGLE-R>")
+  list(TRANSFORM headers REPLACE "(.+)" "$<$<COMPILE_LANGUAGE:CXX>:\\1>")
+  target_precompile_headers(${target} PRIVATE ${headers})
 endfunction()
