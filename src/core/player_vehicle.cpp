@@ -345,7 +345,9 @@ bool CarMove::run(int i) {
     pose.heading = heading;
     if (stopped || !c.hit) return !stopped;
 
-    const float m = std::max(-dot(v, c.normal), 0.0f);
+    // The speed at which the car closes on what it hit: a vehicle that moves
+    // the same way takes only the difference, and one pressed at rest none.
+    const float m = std::max(-dot(v - c.otherVelocity, c.normal), 0.0f);
     if (m > glassBreakSpeed && c.box) {
         traceStep("breakGlassPanel");
         if (breakGlassPanel(game, c.point, -c.normal, c.box)) {
