@@ -159,6 +159,28 @@ TEST(PlayerVehicle, VehicleCrashesGoByTheClosingSpeed) {
     }
 }
 
+// The parts torn off the struck car fly on with that car, which the blow
+// has just set moving, not with the car that rammed it.
+TEST(PlayerVehicle, PartsOfTheStruckCarLeaveWithItsVelocity) {
+    auto g = newGame();
+    car(*g).speed = 20;
+    TrafficCar& parked = carJustAhead(*g, 0);
+    tick(*g, emptyInput(0), tickSeconds);
+    const Vec3 travel{0, 0, -1};
+    const float parkedSpeed = dot(vehicleVelocityVector(parked.transform, parked.vehicle), travel);
+    EXPECT_GT(parkedSpeed, 5.0f);
+    EXPECT_LT(parkedSpeed, 15.0f);
+    int found = 0;
+    for (const CarPart& part : g->carParts) {
+        if (!part.active || !(uint32_t(part.partBit) & (BumperRear | BootLid))) continue;
+        ++found;
+        const float along = dot(part.velocity, travel);
+        EXPECT_NEAR(along, 0.67f * parkedSpeed, 2.5f) << part.partBit;
+        EXPECT_LT(along, 0.67f * 20.0f - 3.0f) << part.partBit;
+    }
+    EXPECT_GE(found, 1);
+}
+
 TEST(PlayerVehicle, HardCrashThrowsThePlayerOut) {
     struct Case {
         float speed;
