@@ -232,7 +232,12 @@ void CarMove::crash(const BoxContact& c, Vec3 v, float m) {
     VehicleRef other = otherVehicle(game, c);
     if (other.vehicle) {
         const bool path = c.pathIndex >= 0;
-        applyCrashDamage(game, *other.vehicle, *other.transform, v, -n, c.point, m * (path ? 0.93f : 0.9f));
+        // The struck car's share of the closing speed: 0.93 for a path vehicle,
+        // 0.9 for a parked car or a police unit, deliberately in this order.
+        const float share = path ? 0.93f : 0.9f;
+        // Its torn parts fly on with the struck car itself, which the blow has just set moving.
+        const Vec3 struck = vehicleVelocityVector(*other.transform, *other.vehicle);
+        applyCrashDamage(game, *other.vehicle, *other.transform, struck, -n, c.point, m * share);
         if (path) {
             PathVehicle& pv = game.pathVehicles[size_t(c.pathIndex)];
             pv.panicTimer = std::max(pv.panicTimer, 0.6f + 0.065f * m);
@@ -345,7 +350,9 @@ bool CarMove::run(int i) {
     pose.heading = heading;
     if (stopped || !c.hit) return !stopped;
 
-    const float m = std::max(-dot(v, c.normal), 0.0f);
+    // The speed at which the car closes on what it hit: a vehicle that moves
+    // the same way takes only the difference, and one pressed at rest none.
+    const float m = std::max(-dot(v - c.otherVelocity, c.normal), 0.0f);
     if (m > glassBreakSpeed && c.box) {
         traceStep("breakGlassPanel");
         if (breakGlassPanel(game, c.point, -c.normal, c.box)) {

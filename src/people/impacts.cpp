@@ -31,12 +31,20 @@ bool standing(const Pedestrian& p) { return p.active && !p.down && !p.riding; }
 
 // Knocks a standing pedestrian over: a fresh body, facing as it stood, moving
 // at its own velocity and struck by impulse at point.
-void throwPedestrian(Game& game, int index, Vec3 impulse, Vec3 point, float limpness) {
+RagdollBody& throwPedestrian(Game& game, int index, Vec3 impulse, Vec3 point, float limpness) {
     Pedestrian& p = game.pedestrians.slots[size_t(index)];
     RagdollBody& body = emplaceRagdollBody(game.pedRagdolls[size_t(index)]);
     body.heading = p.heading;
     launchRagdoll(body.ragdoll, p.position, p.heading, p.velocity, impulse, point, limpness, 0.0f);
     game.pedestrians.knockDown(index);
+    return body;
+}
+
+// A pedestrian who dived or was shoved has not been hit by a vehicle yet: the
+// first hard vehicle contact while lying counts as that hit, and such a fall
+// is short.
+void throwFromQueue(Game& game, int index, Vec3 impulse, Vec3 point, float limpness) {
+    throwPedestrian(game, index, impulse, point, limpness).pendingVehicleHit = 1;
 }
 
 // The driver of a path vehicle reacts to an impact: stops when it is close
@@ -71,8 +79,8 @@ void applyDives(Game& game) {
         const int i = int(index);
         const Pedestrian& p = game.pedestrians.slots[size_t(i)];
         if (hasBody(game, i) || !standing(p)) continue;
-        throwPedestrian(game, i, direction * 5.75f + Vec3{0.0f, 2.0f, 0.0f}, p.position + Vec3{0.0f, 1.1f, 0.0f},
-                        0.12f);
+        throwFromQueue(game, i, direction * 5.75f + Vec3{0.0f, 2.0f, 0.0f}, p.position + Vec3{0.0f, 1.1f, 0.0f},
+                       0.12f);
         game.counters.add(Counter::pedestrianDives);
     }
 }
@@ -87,7 +95,7 @@ void applyShoves(Game& game) {
         if (!shover.active || shover.down || !standing(p) || hasBody(game, victim)) continue;
         const float k = clamp(0.45f * e.closingSpeed, 0.0f, 2.2f) + 3.4f;
         const Vec3 point = p.position + Vec3{0.0f, 1.22f, 0.0f} - e.direction * 0.13f;
-        throwPedestrian(game, victim, e.direction * k + Vec3{0.0f, 1.05f, 0.0f}, point, 0.18f);
+        throwFromQueue(game, victim, e.direction * k + Vec3{0.0f, 1.05f, 0.0f}, point, 0.18f);
         registerMeleeHit(game, point, 0.28f);
         game.counters.add(Counter::pedestrianShoves);
     }

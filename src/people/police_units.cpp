@@ -307,8 +307,8 @@ bool moveBlocked(Game& game, PoliceUnit& u, int index, int listIndex, Vec3 to, f
         if (i != 0) return true;
         const float g = -dot(velocity - proxies[0].velocity, c.normal);
         if (g < contactSpeed) return true;
+        // Ramming the player's car is no block by itself: another vehicle in the way still stops the unit.
         contactPlayerCar(game, u, c, g, player);
-        break;
     }
     VehicleProxy moved = listIndex >= 0 ? proxies[size_t(listIndex)] : makeVehicleProxy(u.transform, u.vehicle);
     moved.position = to;

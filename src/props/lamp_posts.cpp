@@ -32,8 +32,9 @@ void launchPole(Game& game, const LampPost& post, Vec3 d, float speed) {
     if (slot >= propSlotCount) return;
     Prop& p = game.props[size_t(slot)];
     p.velocity = d * (0.62f * speed) + Vec3{0, 0.8f, 0};
-    // Struck at its foot, it turns about the level axis across its flight.
-    p.angularVelocity = normalize(Vec3{-d.z, 0, d.x}) * (0.3f * speed);
+    // It topples the way the car went: its top turns along d about the level
+    // axis across its flight.
+    p.angularVelocity = normalize(Vec3{d.z, 0, -d.x}) * (0.3f * speed);
 }
 
 }

@@ -38,6 +38,8 @@ bool isGridDrivingOn(const Game& game) { return game.startMode == 0 || game.star
 
 bool isRouteFollower(const PathVehicle& v) { return v.routeSegment >= 0 || v.routeDistance >= 0.0f; }
 
+bool isCoasting(const PathVehicle& v) { return v.active && v.vehicle.stunTimer > 0.0f; }
+
 float nearestMultiple(float x) { return std::round(x / blockSize) * blockSize; }
 
 // The road point of a junction curve: a cubic from the entry line to the exit
@@ -436,7 +438,7 @@ void updateGridTraffic(Game& game, float dt) {
     if (!gridOn) {
         const bool anyFollower = std::any_of(game.pathVehicles.begin() + firstRouteFollower, game.pathVehicles.end(),
                                              [](const PathVehicle& v) { return v.active != 0; });
-        if (!anyFollower) return;
+        if (!anyFollower && std::none_of(game.pathVehicles.begin(), game.pathVehicles.end(), isCoasting)) return;
     }
     std::array<VehicleProxy, maxVehicleProxies> proxies;
     proxies.fill(VehicleProxy{});
@@ -455,13 +457,17 @@ void updateGridTraffic(Game& game, float dt) {
             rebuildEntry(proxies, i, pv, pathIndex);
             continue;
         }
-        if (!gridOn) continue;
-        if (distance(pv.transform.position, playerPosition) > removalDistance) {
-            pv.active = 0;
-            continue;
+        // Outside the city modes nobody drives the grid, but a car pushed along
+        // it still rolls to rest.
+        if (!gridOn && !isCoasting(pv)) continue;
+        if (gridOn) {
+            if (distance(pv.transform.position, playerPosition) > removalDistance) {
+                pv.active = 0;
+                continue;
+            }
+            game.counters.add(Counter::civilianVehicles);
         }
-        game.counters.add(Counter::civilianVehicles);
-        if (pv.vehicle.stunTimer > 0.0f) {
+        if (isCoasting(pv)) {
             coast(game, pv, pathIndex, proxies, count, i, dt);
             rebuildEntry(proxies, i, pv, pathIndex);
         } else if (pv.driverGone) {

@@ -33,7 +33,7 @@ struct HullWater {
 
 bool isDry(const Transform& pose, const Vehicle& v) {
     const Vec3 p = pose.position;
-    return landCellAt(p) == LandClass::Land && !inBasinSquare(p) && !isInlandWater(p) && v.submersion == 0.0f &&
+    return landCellAt(p) == LandClass::Land && inBasinSquare(p) < 0 && !isInlandWater(p) && v.submersion == 0.0f &&
            v.waterVerticalSpeed == 0.0f && v.flooding == 0.0f && v.engineDamage == 0.0f && p.y >= 0.0f;
 }
 

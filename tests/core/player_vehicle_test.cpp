@@ -127,6 +127,60 @@ TEST(PlayerVehicle, WallContactsCrashAboveTheThreshold) {
     }
 }
 
+// A parked car (traffic slot 0) standing just ahead of the car's nose, its
+// speed along its heading given.
+TrafficCar& carJustAhead(Game& g, float speed) {
+    const Transform& pose = carPose(g);
+    TrafficCar& other = g.trafficCars[0];
+    const float gap = halfLength(car(g).type) + halfLength(other.vehicle.type) + 0.01f;
+    other.transform = Transform{pose.position - Vec3{0, 0, gap}, pose.position - Vec3{0, 0, gap}, 0, 0};
+    other.vehicle.speed = speed;
+    other.vehicle.stunTimer = speed > 0 ? 1.0f : 0.0f;
+    return other;
+}
+
+// Bumping into a car is a crash by the speed at which the two close, not by
+// the rammer's own speed: catching up on a car that moves nearly as fast
+// only pushes it.
+TEST(PlayerVehicle, VehicleCrashesGoByTheClosingSpeed) {
+    struct Case {
+        float other; // m/s of the car ahead, the same way
+        bool crash;
+    } cases[] = {{0, true}, {8, true}, {8.7f, false}};
+    for (const Case& c : cases) {
+        auto g = newGame();
+        car(*g).speed = 10;
+        carJustAhead(*g, c.other);
+        auto calls = tracedTick(*g, emptyInput(0));
+        EXPECT_TRUE(contains(calls, "resolveVehicleCollision")) << c.other;
+        EXPECT_EQ(car(*g).hitThisTick, c.crash ? 1 : 0) << c.other;
+        EXPECT_EQ(g->counters[Counter::vehiclePushes], c.crash ? 1 : 0) << c.other;
+        EXPECT_EQ(g->trafficCars[0].vehicle.damage > 0, c.crash) << c.other;
+    }
+}
+
+// The parts torn off the struck car fly on with that car, which the blow
+// has just set moving, not with the car that rammed it.
+TEST(PlayerVehicle, PartsOfTheStruckCarLeaveWithItsVelocity) {
+    auto g = newGame();
+    car(*g).speed = 20;
+    TrafficCar& parked = carJustAhead(*g, 0);
+    tick(*g, emptyInput(0), tickSeconds);
+    const Vec3 travel{0, 0, -1};
+    const float parkedSpeed = dot(vehicleVelocityVector(parked.transform, parked.vehicle), travel);
+    EXPECT_GT(parkedSpeed, 5.0f);
+    EXPECT_LT(parkedSpeed, 15.0f);
+    int found = 0;
+    for (const CarPart& part : g->carParts) {
+        if (!part.active || !(uint32_t(part.partBit) & (BumperRear | BootLid))) continue;
+        ++found;
+        const float along = dot(part.velocity, travel);
+        EXPECT_NEAR(along, 0.67f * parkedSpeed, 2.5f) << part.partBit;
+        EXPECT_LT(along, 0.67f * 20.0f - 3.0f) << part.partBit;
+    }
+    EXPECT_GE(found, 1);
+}
+
 TEST(PlayerVehicle, HardCrashThrowsThePlayerOut) {
     struct Case {
         float speed;

@@ -93,6 +93,27 @@ TEST_F(PoliceTest, ContactsWithThePlayersCarByClosingSpeed) {
     }
 }
 
+// Touching the player's car does not end the search for what blocks the
+// unit: a parked car at its side still holds it where it stood.
+TEST_F(PoliceTest, AParkedCarStillBlocksAUnitThatTouchesThePlayersCar) {
+    for (bool parkedBeside : {false, true}) {
+        SetUp();
+        Game& g = *game;
+        setWantedLevel(g, 1);
+        standPlayerAt({4.6f, 0, -70});
+        PoliceUnit& u = tailingUnit(0, 3.0f - 6.8f * dt, 1);
+        const Vec3 start = u.transform.position;
+        if (parkedBeside) {
+            TrafficCar& parked = g.trafficCars[0];
+            const float across = 0.96f + halfWidth(parked.vehicle.type) - 0.05f;
+            dvtest::putAt(parked.transform, {start.x + across, start.y, start.z});
+        }
+        updatePoliceUnits(g, dt);
+        EXPECT_EQ(g.counters[Counter::policeContacts], 1) << parkedBeside;
+        EXPECT_EQ(u.transform.position == start, parkedBeside) << parkedBeside;
+    }
+}
+
 TEST_F(PoliceTest, PitNeedsRoleZeroTwoStarsASpeedingPlayerAndAContactBehind) {
     struct Row {
         const char* name;

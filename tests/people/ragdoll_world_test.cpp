@@ -7,6 +7,7 @@
 #include "core/step_trace.h"
 #include "people/people.h"
 #include "people/ragdoll_world.h"
+#include "support/placing.h"
 #include "support/shared_game.h"
 #include "vehicles/vehicle_slots.h"
 
@@ -170,6 +171,54 @@ TEST_F(RagdollWorldTest, DeferredVehicleHit) {
         }
         EXPECT_EQ(cleared, speed > 4.0f) << speed;
         *game->entities.transform(game->entities.playerVehicleId) = savedCar;
+    }
+}
+
+// A pedestrian who dived away from a slow car, or was shoved, comes down
+// through the pedestrian job's queues with no vehicle hit yet: the player's
+// car running over the body at 6 m/s gives it once, and driving over it again
+// in the same fall gives no second one.
+TEST_F(RagdollWorldTest, QueuedFallsGetOneLateVehicleHit) {
+    for (bool dive : {true, false}) {
+        SetUp();
+        Game& g = *game;
+        const int slot = g.pedestrians.spawnAt(spots[0], 0.0f, spots[0], 0.0f);
+        const int shover = g.pedestrians.spawnAt(spots[1], 0.0f, spots[1], 0.0f);
+        ASSERT_EQ(slot, 0);
+        const Vec3 away{1, 0, 0};
+        if (dive) {
+            g.pedestrians.diveQueue[0] = DiveRequest{slot, away};
+            g.pedestrians.diveCount = 1;
+        } else {
+            g.pedestrians.shoveQueue[0] = ShoveEvent{shover, slot, away, 1.0f};
+            g.pedestrians.shoveCount = 1;
+        }
+        applyPedestrianHitEvents(g);
+        ASSERT_TRUE(g.pedRagdolls[0].has_value()) << dive;
+        EXPECT_EQ(g.pedRagdolls[0]->pendingVehicleHit, 1) << dive;
+        for (int t = 0; t < 30; ++t) stepRagdolls(g, dt);
+
+        g.entities.character(g.entities.playerCharacterId)->inVehicle = 1;
+        Transform& car = *g.entities.transform(g.entities.playerVehicleId);
+        const int hits = g.counters[Counter::pedestriansHit];
+        const float health = g.pedestrians.slots[0].health;
+        int passes = 0;
+        for (int pass = 0; pass < 2 && g.pedRagdolls[0]; ++pass, ++passes) {
+            const Vec3 pelvis = pelvisPosition(g.pedRagdolls[0]->ragdoll);
+            dvtest::putAt(car, {pelvis.x - 4.0f, groundHeight(pelvis), pelvis.z}, pi / 2);
+            for (int t = 0; t < 150 && g.pedRagdolls[0]; ++t) {
+                car.previousPosition = car.position;
+                car.position.x += 6.0f * dt;
+                stepRagdolls(g, dt);
+            }
+        }
+        EXPECT_EQ(passes, 2) << dive;
+        EXPECT_EQ(g.counters[Counter::pedestriansHit], hits + 1) << dive;
+        EXPECT_LT(g.pedestrians.slots[0].health, health) << dive;
+        ASSERT_TRUE(g.pedRagdolls[0].has_value()) << dive;
+        EXPECT_EQ(g.pedRagdolls[0]->pendingVehicleHit, 0) << dive;
+        car = savedCar;
+        *g.entities.character(g.entities.playerCharacterId) = savedCharacter;
     }
 }
 

@@ -82,8 +82,9 @@ TEST_F(LampPosts, TheFallingPoleFliesOnAndTheCarKeepsMostOfItsSpeed) {
     EXPECT_EQ(pole->asleep, 0);
     EXPECT_NEAR(pole->velocity.z, -0.62f * 12, 1e-4f);
     EXPECT_NEAR(pole->velocity.y, 0.8f, 1e-4f);
-    // It turns about the horizontal axis across its flight.
-    EXPECT_NEAR(pole->angularVelocity.x, 0.3f * 12, 1e-4f);
+    // It turns about the horizontal axis across its flight, its top going the
+    // way the car went (-z).
+    EXPECT_NEAR(pole->angularVelocity.x, -0.3f * 12, 1e-4f);
     EXPECT_NEAR(pole->angularVelocity.z, 0.0f, 1e-6f);
     // Turned a quarter so that its arm lies along x, like the post's.
     const Vec3 arm = pole->orientation * Vec3{0, 0, -1};
@@ -91,6 +92,32 @@ TEST_F(LampPosts, TheFallingPoleFliesOnAndTheCarKeepsMostOfItsSpeed) {
     const float kept = clamp(1 - 150 / (vehicleMass(car) + 150) - 0.13f, 0.45f, 0.9f);
     EXPECT_NEAR(car.speed, 12 * kept, 1e-4f);
     EXPECT_EQ(car.hitThisTick, 1);
+}
+
+// Struck in any direction, the pole topples the way the car went: in its
+// first ticks its top runs ahead of its centre along the car's direction.
+TEST_F(LampPosts, ThePoleTopplesTheWayTheCarWent) {
+    const Vec3 directions[] = {{0, 0, -1}, {1, 0, 0}, {-0.6f, 0, 0.8f}};
+    for (Vec3 d : directions) {
+        SetUp();
+        car.speed = 12;
+        BoxContact c;
+        c.hit = 1;
+        c.normal = -d;
+        c.point = base + Vec3{0, 0.6f, 0} - d * 0.26f;
+        ASSERT_TRUE(knockDownLampPost(*game, pose, car, c, d * 12.0f, 12.0f));
+        const Prop* pole = nullptr;
+        for (const Prop& p : game->props)
+            if (p.active && p.kind == PropLampPost) pole = &p;
+        ASSERT_NE(pole, nullptr);
+        const Vec3 up0 = pole->orientation * Vec3{0, 1, 0};
+        dvtest::Proxies proxies{};
+        for (int i = 0; i < 6; ++i) updateProps(*game, dvtest::tick, proxies, 0);
+        const Vec3 up = pole->orientation * Vec3{0, 1, 0};
+        EXPECT_GT(dot(up - up0, d), 0.01f) << d.x << " " << d.z;
+        EXPECT_NEAR(dot(up - up0, Vec3{d.z, 0, -d.x}), 0.0f, 1e-3f) << d.x << " " << d.z;
+        TearDown();
+    }
 }
 
 TEST_F(LampPosts, WithEveryPropSlotTakenThePostStillFalls) {

@@ -292,6 +292,25 @@ TEST_F(GridTraffic, OutsideTheCityModesGridCarsStandWhileRouteVehiclesDrive) {
     EXPECT_TRUE(bridge.active);
 }
 
+// Outside the city modes a pushed grid car still rolls on with its push and
+// comes to rest, as a pushed parked car does; it is not driven, counted or
+// removed.
+TEST_F(GridTraffic, OutsideTheCityModesAPushedGridCarCoastsToRest) {
+    game->startMode = 6;
+    PathVehicle& pv = place(0, 0, 40, 8);
+    pv.vehicle.stunTimer = 1.0f;
+    const Vec3 start = pv.transform.position;
+    run(3);
+    // 8 m/s fading at 2.65 per second rolls about 3 m.
+    const float moved = dot(pv.transform.position - start, gridDirection(0));
+    EXPECT_GT(moved, 2.5f);
+    EXPECT_LT(moved, 3.1f);
+    EXPECT_EQ(pv.vehicle.speed, 0.0f);
+    EXPECT_EQ(pv.vehicle.stunTimer, 0.0f);
+    EXPECT_TRUE(pv.active);
+    EXPECT_EQ(counter(Counter::civilianVehicles), 0);
+}
+
 TEST_F(GridTraffic, TurnChoiceStaysOnCityGround) {
     PathVehicle pv;
     for (int jx = -3; jx <= 3; ++jx) {

@@ -1,5 +1,5 @@
 // Scenes of the real simulation through the developer probe: a car righted,
-// parts torn off in a crash, and the city's traffic at work.
+// a car pushed along with parts torn off, and the city's traffic at work.
 #include <gtest/gtest.h>
 
 #include <future>
@@ -50,5 +50,18 @@ TEST(TrafficProbe, UnflipPushAndCityScenes) {
 
     dvtest::ProcessResult p = push.get();
     ASSERT_EQ(p.exitCode, 0) << p.err;
-    EXPECT_GE(counters(p.out)[16], 2) << p.out;
+    c = counters(p.out);
+    EXPECT_GE(c[16], 2) << p.out;
+    // The struck car, set at (3.2, 0, -47), is pushed on up the street; the
+    // player's car crashes into it a few times, not on every tick of the
+    // contact, and nothing catches fire.
+    const size_t at = p.out.find("\npathVehicle.0.position ");
+    ASSERT_NE(at, std::string::npos) << p.out;
+    std::istringstream struck(p.out.substr(at + 24));
+    float x = 0, y = 0, z = 0;
+    struck >> x >> y >> z;
+    EXPECT_LT(z, -47.0f - 4.0f) << p.out;
+    EXPECT_GE(c[0], 1) << p.out;
+    EXPECT_LE(c[0], 8) << p.out;
+    EXPECT_EQ(c[45], 0) << p.out;
 }

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "core/game.h"
+#include "core/geography.h"
 #include "core/ground.h"
 #include "water/splashes.h"
 #include "water/water.h"
@@ -65,21 +66,54 @@ TEST_F(SplashTest, SprayFallsBackIntoTheWater) {
     EXPECT_NE(game->splashes[0].position, game->splashes[0].previousPosition);
 }
 
+// A dry car on land is left exactly as it was, also when it stands above the
+// ground (off a kerb, over a crest); in a harbour basin's square the water
+// step runs even on the dry rim, and gravity acts there.
 TEST_F(SplashTest, DryCarOnLandIsUntouched) {
-    Transform pose{streetPoint, streetPoint, 0.3f, 0.3f};
-    Vehicle car;
-    car.speed = 12;
-    const Transform poseBefore = pose;
-    const Vehicle carBefore = car;
-    applyBuoyancy(*game, pose, car, 1.0f / 120.0f, true);
-    EXPECT_EQ(pose.position, poseBefore.position);
-    EXPECT_EQ(car.speed, carBefore.speed);
-    EXPECT_EQ(car.lateralSpeed, carBefore.lateralSpeed);
-    EXPECT_EQ(car.submersion, 0.0f);
-    EXPECT_EQ(car.waterVerticalSpeed, 0.0f);
-    EXPECT_EQ(car.waterPitch, 0.0f);
-    EXPECT_EQ(car.waterRoll, 0.0f);
-    EXPECT_EQ(car.damage, 0.0f);
+    struct Case {
+        const char* name;
+        Vec3 at;
+        float above; // m over the ground
+        bool untouched;
+    };
+    const Case cases[] = {
+        {"street at ground height", streetPoint, 0.0f, true},
+        {"street", streetPoint, 0.5f, true},
+        {"high over the street", {100, 0, -300}, 3.0f, true},
+        {"forest", {-1004.8f, 0, -1180}, 0.4f, true},
+        {"first basin's rim", {216 + 68, 0, 216 + 68}, 0.5f, false},
+        {"second basin's rim", {-288 - 68, 0, 288 - 68}, 0.5f, false},
+    };
+    for (const Case& c : cases) {
+        const Vec3 p{c.at.x, groundHeight(c.at) + c.above, c.at.z};
+        ASSERT_EQ(landCellAt(p), LandClass::Land) << c.name;
+        ASSERT_FALSE(isInlandWater(p)) << c.name;
+        ASSERT_EQ(inBasinSquare(p) >= 0, !c.untouched) << c.name;
+        ASSERT_FALSE(waterAt(p, 0).valid) << c.name;
+        ASSERT_GE(p.y, 0.0f) << c.name;
+        Transform pose{p, p, 0.3f, 0.3f};
+        Vehicle car;
+        car.speed = 12;
+        car.lateralSpeed = 1;
+        const Vehicle before = car;
+        applyBuoyancy(*game, pose, car, 1.0f / 120.0f, true);
+        if (!c.untouched) {
+            EXPECT_LT(car.waterVerticalSpeed, 0.0f) << c.name;
+            continue;
+        }
+        EXPECT_EQ(pose.position, p) << c.name;
+        EXPECT_EQ(car.speed, before.speed) << c.name;
+        EXPECT_EQ(car.lateralSpeed, before.lateralSpeed) << c.name;
+        EXPECT_EQ(car.submersion, 0.0f) << c.name;
+        EXPECT_EQ(car.waterVerticalSpeed, 0.0f) << c.name;
+        EXPECT_EQ(car.waterPitch, 0.0f) << c.name;
+        EXPECT_EQ(car.waterRoll, 0.0f) << c.name;
+        EXPECT_EQ(car.waterPitchRate, 0.0f) << c.name;
+        EXPECT_EQ(car.waterRollRate, 0.0f) << c.name;
+        EXPECT_EQ(car.flooding, 0.0f) << c.name;
+        EXPECT_EQ(car.engineDamage, 0.0f) << c.name;
+        EXPECT_EQ(car.damage, 0.0f) << c.name;
+    }
 }
 
 TEST_F(SplashTest, FastEntryIntoTheSeaDamagesTheCar) {

@@ -74,9 +74,10 @@ double farthestPedestrian(const dv::Game& g, dv::Vec3 player) {
 // dvprobe sim [SCENE] TICKS [--serial]: runs that many ticks of the
 // constructed game with an empty input, or of the game reset to the named
 // scene with the scene's scripted benchmark input, with the full pedestrian
-// population, and prints where the player ended, the non-zero counters, the
-// pedestrians, the props in the pool, the time per tick and the hash of the
-// simulated state, then the car parts, glass shards and smoke puffs in play.
+// population, and prints where the player and the active path vehicles
+// ended, the non-zero counters, the pedestrians, the props in the pool, the
+// time per tick and the hash of the simulated state, then the car parts, glass
+// shards and smoke puffs in play.
 // With --serial the tick's jobs run on the calling thread.
 int simCommand(int argc, char** argv) {
     bool serial = argc > 0 && std::string(argv[argc - 1]) == "--serial";
@@ -120,6 +121,10 @@ int simCommand(int argc, char** argv) {
     std::printf("player.position %g %g %g\n", p.x, p.y, p.z);
     std::printf("player.inVehicle %d\n", g.isPlayerInVehicle() ? 1 : 0);
     std::printf("car.speed %g\n", car.speed);
+    for (size_t i = 0; i < g.pathVehicles.size(); ++i) {
+        const dv::Vec3 at = g.pathVehicles[i].transform.position;
+        if (g.pathVehicles[i].active) std::printf("pathVehicle.%zu.position %g %g %g\n", i, at.x, at.y, at.z);
+    }
     printCounters(g);
     std::printf("pedestrians.first %d\n", firstPedestrians);
     std::printf("pedestrians.live %d\n", activePedestrians(g));
