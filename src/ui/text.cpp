@@ -78,6 +78,38 @@ constexpr Glyph punctuationGlyphs[17] = {
 
 thread_local TextObserver* currentObserver = nullptr;
 
+// The whole pixels [first, last) that an edge pair in pixels snaps to: each
+// edge to the nearest pixel boundary, so neighbouring runs still meet, and a
+// span that would vanish becomes the one pixel under its middle.
+struct PixelSpan {
+    float first, last;
+};
+
+PixelSpan snapSpan(float from, float to) {
+    PixelSpan span{std::round(from), std::round(to)};
+    if (span.last <= span.first) {
+        span.first = std::floor((from + to) * 0.5f);
+        span.last = span.first + 1.0f;
+    }
+    return span;
+}
+
+// A run of ink as a rectangle on whole framebuffer pixels. Drawn as laid out,
+// a run narrower than a pixel covers no pixel centre on small windows and
+// the GL leaves it out, which drops strokes from letters; snapped, every run
+// shows, while the glyph's place and advance stay where the layout put them.
+void fillInkRun(UiBatch& batch, float x, float y, float width, float height, Vec4 colour) {
+    const float s = batch.uiScale;
+    if (!(s > 0.0f) || !std::isfinite(s)) {
+        fillRect(batch, x, y, width, height, colour);
+        return;
+    }
+    const PixelSpan across = snapSpan(x * s, (x + width) * s);
+    const PixelSpan down = snapSpan(y * s, (y + height) * s);
+    fillRect(batch, across.first / s, down.first / s, (across.last - across.first) / s, (down.last - down.first) / s,
+             colour);
+}
+
 }
 
 std::array<uint8_t, 5> glyphColumns(char c) {
@@ -91,7 +123,7 @@ std::array<uint8_t, 5> glyphColumns(char c) {
 
 void drawText(UiBatch& batch, float x, float y, float cell, std::string_view text, Vec4 colour) {
     if (text.empty()) return;
-    if (currentObserver) currentObserver->texts.push_back({x, y, cell, colour, std::string(text)});
+    const size_t firstVertex = batch.vertices.size();
     for (size_t i = 0; i < text.size(); ++i) {
         const Glyph glyph = glyphColumns(text[i]);
         const float originX = x + glyphAdvance * cell * float(i);
@@ -104,11 +136,13 @@ void drawText(UiBatch& batch, float x, float y, float cell, std::string_view tex
                 }
                 int end = k;
                 while (end < 7 && (column & (1u << end))) ++end;
-                fillRect(batch, originX + float(j) * cell, y + float(k) * cell, cell, float(end - k) * cell, colour);
+                fillInkRun(batch, originX + float(j) * cell, y + float(k) * cell, cell, float(end - k) * cell, colour);
                 k = end;
             }
         }
     }
+    if (currentObserver)
+        currentObserver->texts.push_back({x, y, cell, colour, std::string(text), firstVertex, batch.vertices.size()});
 }
 
 std::string formatDistance(float metres, bool english) {
