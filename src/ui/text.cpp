@@ -1,5 +1,6 @@
 #include "ui/text.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -78,34 +79,66 @@ constexpr Glyph punctuationGlyphs[17] = {
 
 thread_local TextObserver* currentObserver = nullptr;
 
-// The whole pixels [first, last) that an edge pair in pixels snaps to: each
-// edge to the nearest pixel boundary, so neighbouring runs still meet, and a
-// span that would vanish becomes the one pixel under its middle.
+// Drawn as laid out, a run of ink narrower than a pixel covers no pixel
+// centre on a small window and the GL leaves it out, which drops strokes
+// from letters. So each glyph is put on whole framebuffer pixels: its cells
+// start from a snapped origin (every glyph of a text then gets the same
+// pixel pattern), each run takes the pixels its cells snap to, and no edge
+// lies more than a pixel from where the layout puts it.
+struct GlyphGrid {
+    float scale;               // Pixels a UI unit
+    float left, top;           // The glyph's origin as laid out, pixels
+    float pixelLeft, pixelTop; // Where its cells are counted from, pixels
+    float cell;                // Pixels
+};
+
+// Where a glyph's cells start so that its pattern is the same for every
+// glyph of a text and centred: the ink's middle goes on a pixel centre when
+// the ink rounds to an odd number of pixels, on a pixel boundary when even.
+// Cells are then shared out evenly from the middle, so where several cells
+// must share a pixel on a small window, it is the middle ones and the outline
+// of a letter stays whole.
+float snappedOrigin(float origin, float cells, float cellPixels) {
+    const float middle = origin + 0.5f * cells * cellPixels;
+    const int pixels = int(std::floor(cells * cellPixels + 0.5f));
+    const float snapped = pixels % 2 ? std::floor(middle) + 0.5f : std::floor(middle + 0.5f);
+    return snapped - 0.5f * cells * cellPixels;
+}
+
+GlyphGrid glyphGrid(const UiBatch& batch, float x, float y, float cell) {
+    // A batch without a usable scale draws in UI units, as pushTriangle will.
+    const float s = batch.uiScale > 0.0f && std::isfinite(batch.uiScale) ? batch.uiScale : 1.0f;
+    const float c = cell * s;
+    return {s, x * s, y * s, snappedOrigin(x * s, 5.0f, c), snappedOrigin(y * s, 7.0f, c), c};
+}
+
 struct PixelSpan {
     float first, last;
 };
 
-PixelSpan snapSpan(float from, float to) {
-    PixelSpan span{std::round(from), std::round(to)};
-    if (span.last <= span.first) {
-        span.first = std::floor((from + to) * 0.5f);
-        span.last = span.first + 1.0f;
-    }
-    return span;
+// The whole pixels [first, last) of the cells [from, to) of a glyph.
+// Both boundaries are rounded from the snapped origin, then widened to
+// the pixels under the centres of the first and the last cell: for cells of
+// a pixel or more that is plain rounding and neighbouring runs meet; smaller
+// cells each keep the pixel under their centre, so no run vanishes and a stem
+// still reaches the bar at its end. Last, each boundary is kept within a
+// pixel of the laid-out one, the span at least a pixel long.
+PixelSpan cellSpan(float origin, float pixelOrigin, float cellPixels, int from, int to) {
+    const float a = float(from) * cellPixels, b = float(to) * cellPixels, half = 0.5f * cellPixels;
+    float first = std::min(std::floor(pixelOrigin + a + 0.5f), std::floor(pixelOrigin + a + half));
+    float last = std::max(std::floor(pixelOrigin + b + 0.5f), std::floor(pixelOrigin + b - half) + 1.0f);
+    const float laidFirst = origin + a, laidLast = origin + b;
+    first = std::clamp(first, std::ceil(laidFirst - 1.0f),
+                       std::min(std::floor(laidFirst + 1.0f), std::floor(laidLast)));
+    last = std::clamp(last, std::max(std::ceil(laidLast - 1.0f), first + 1.0f), std::floor(laidLast + 1.0f));
+    return {first, last};
 }
 
-// A run of ink as a rectangle on whole framebuffer pixels. Drawn as laid out,
-// a run narrower than a pixel covers no pixel centre on small windows and
-// the GL leaves it out, which drops strokes from letters; snapped, every run
-// shows, while the glyph's place and advance stay where the layout put them.
-void fillInkRun(UiBatch& batch, float x, float y, float width, float height, Vec4 colour) {
-    const float s = batch.uiScale;
-    if (!(s > 0.0f) || !std::isfinite(s)) {
-        fillRect(batch, x, y, width, height, colour);
-        return;
-    }
-    const PixelSpan across = snapSpan(x * s, (x + width) * s);
-    const PixelSpan down = snapSpan(y * s, (y + height) * s);
+// The run of rows [k0, k1) of column j as one rectangle.
+void fillInkRun(UiBatch& batch, const GlyphGrid& grid, int j, int k0, int k1, Vec4 colour) {
+    const PixelSpan across = cellSpan(grid.left, grid.pixelLeft, grid.cell, j, j + 1);
+    const PixelSpan down = cellSpan(grid.top, grid.pixelTop, grid.cell, k0, k1);
+    const float s = grid.scale;
     fillRect(batch, across.first / s, down.first / s, (across.last - across.first) / s, (down.last - down.first) / s,
              colour);
 }
@@ -126,7 +159,7 @@ void drawText(UiBatch& batch, float x, float y, float cell, std::string_view tex
     const size_t firstVertex = batch.vertices.size();
     for (size_t i = 0; i < text.size(); ++i) {
         const Glyph glyph = glyphColumns(text[i]);
-        const float originX = x + glyphAdvance * cell * float(i);
+        const GlyphGrid grid = glyphGrid(batch, x + glyphAdvance * cell * float(i), y, cell);
         for (int j = 0; j < 5; ++j) {
             const uint8_t column = glyph[size_t(j)];
             for (int k = 0; k < 7;) {
@@ -136,7 +169,7 @@ void drawText(UiBatch& batch, float x, float y, float cell, std::string_view tex
                 }
                 int end = k;
                 while (end < 7 && (column & (1u << end))) ++end;
-                fillInkRun(batch, originX + float(j) * cell, y + float(k) * cell, cell, float(end - k) * cell, colour);
+                fillInkRun(batch, grid, j, k, end, colour);
                 k = end;
             }
         }

@@ -18,7 +18,9 @@ struct Point {
     double x, y; // In subpixels
 };
 
-Point snapped(const UiVertex& v) { return {std::nearbyint(double(v.x) * subpixels), std::nearbyint(double(v.y) * subpixels)}; }
+Point snapped(const UiVertex& v) {
+    return {std::nearbyint(double(v.x) * subpixels), std::nearbyint(double(v.y) * subpixels)};
+}
 
 // Positive when p lies to the inner side of the edge v0 -> v1 of a triangle
 // whose vertices are ordered so that its area comes out positive. Exact:

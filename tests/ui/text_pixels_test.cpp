@@ -19,6 +19,9 @@ namespace {
 
 using namespace dv;
 
+// One pixel, and the rounding of single floats going between UI units and pixels.
+constexpr float onePixel = 1.001f;
+
 struct PixelBox {
     float left, top, right, bottom;
 };
@@ -89,18 +92,19 @@ size_t checkRuns(const Page& page, int width, int height, const std::string& whe
             }
             const PixelBox& want = runs[r];
             const std::string what = where + " " + t.text + " run " + std::to_string(r);
-            EXPECT_LE(std::fabs(drawn.left - want.left), 1.0f) << what;
-            EXPECT_LE(std::fabs(drawn.right - want.right), 1.0f) << what;
-            EXPECT_LE(std::fabs(drawn.top - want.top), 1.0f) << what;
-            EXPECT_LE(std::fabs(drawn.bottom - want.bottom), 1.0f) << what;
+            EXPECT_LE(std::fabs(drawn.left - want.left), onePixel) << what;
+            EXPECT_LE(std::fabs(drawn.right - want.right), onePixel) << what;
+            EXPECT_LE(std::fabs(drawn.top - want.top), onePixel) << what;
+            EXPECT_LE(std::fabs(drawn.bottom - want.bottom), onePixel) << what;
             // The pixels whose centres the run covers hold the text's colour
             // somewhere: the stroke is seen. (A see-through text's colour
             // depends on what lies under it.)
             if (t.colour.w < 1.0f) continue;
             int inked = 0;
-            for (int y = std::max(0, int(std::floor(drawn.top))); y < std::min(height, int(std::ceil(drawn.bottom))); ++y)
-                for (int x = std::max(0, int(std::floor(drawn.left))); x < std::min(width, int(std::ceil(drawn.right)));
-                     ++x) {
+            const int x0 = std::max(0, int(std::floor(drawn.left))), x1 = std::min(width, int(std::ceil(drawn.right)));
+            const int y0 = std::max(0, int(std::floor(drawn.top))), y1 = std::min(height, int(std::ceil(drawn.bottom)));
+            for (int y = y0; y < y1; ++y)
+                for (int x = x0; x < x1; ++x) {
                     if (x + 0.5f < drawn.left || x + 0.5f > drawn.right || y + 0.5f < drawn.top ||
                         y + 0.5f > drawn.bottom)
                         continue;
