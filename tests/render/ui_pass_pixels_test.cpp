@@ -8,11 +8,11 @@
 #include <utility>
 #include <vector>
 
-#include "app/menu.h"
 #include "gl_context.h"
 #include "render/frame_info.h"
 #include "render/render_passes.h"
 #include "support/process.h"
+#include "support/title_page.h"
 #include "ui/ui_batch.h"
 #include "ui/ui_raster.h"
 
@@ -104,13 +104,8 @@ TEST(UiPassPixels, SoftwarePictureMatchesTheGlAt1180By664) {
     FrameInfo frame;
     frame.width = width;
     frame.height = height;
-    MenuState menu;
-    menu.open = true;
-    menu.page = menuTitle;
-    menu.titleShown = true;
-    menu.careerLine = "CARREIRA $ 1.250 / MISSOES 3 DE 27 / CONCHAS 12 DE 40 / MIRANTES 4 DE 18 / OURO 2 / PORTO 9";
     UiBatch title;
-    drawMenu(title, frame, menu);
+    drawMenu(title, frame, dvtest::titlePageMenu());
 
     for (const auto& [name, batch] : {std::pair<const char*, const UiBatch*>{"edge cases", &edges},
                                       std::pair<const char*, const UiBatch*>{"title page", &title}}) {

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "app/menu.h"
 #include "hud_draw.h"
+#include "support/title_page.h"
 #include "ui/text.h"
 #include "ui/ui_batch.h"
 #include "ui/ui_raster.h"
@@ -56,15 +56,9 @@ struct Page {
 
 Page titlePage(int width, int height) {
     FrameInfo frame = hudtest::hudFrame(width, height);
-    MenuState menu;
-    menu.open = true;
-    menu.page = menuTitle;
-    menu.titleShown = true;
-    // A long career line draws with the smallest cell of the page.
-    menu.careerLine = "CARREIRA $ 1.250 / MISSOES 3 DE 27 / CONCHAS 12 DE 40 / MIRANTES 4 DE 18 / OURO 2 / PORTO 9";
     Page page;
     TextObserver observer;
-    drawMenu(page.batch, frame, menu);
+    drawMenu(page.batch, frame, dvtest::titlePageMenu());
     page.texts = observer.texts;
     return page;
 }
