@@ -1,5 +1,6 @@
 #include "ui/text.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -78,6 +79,70 @@ constexpr Glyph punctuationGlyphs[17] = {
 
 thread_local TextObserver* currentObserver = nullptr;
 
+// Drawn as laid out, a run of ink narrower than a pixel covers no pixel
+// centre on a small window and the GL leaves it out, which drops strokes
+// from letters. So each glyph is put on whole framebuffer pixels: its cells
+// start from a snapped origin (every glyph of a text then gets the same
+// pixel pattern), each run takes the pixels its cells snap to, and no edge
+// lies more than a pixel from where the layout puts it.
+struct GlyphGrid {
+    float scale;               // Pixels a UI unit
+    float left, top;           // The glyph's origin as laid out, pixels
+    float pixelLeft, pixelTop; // Where its cells are counted from, pixels
+    float cell;                // Pixels
+};
+
+// Where a glyph's cells start so that its pattern is the same for every
+// glyph of a text and centred: the ink's middle goes on a pixel centre when
+// the ink rounds to an odd number of pixels, on a pixel boundary when even.
+// Cells are then shared out evenly from the middle, so where several cells
+// must share a pixel on a small window, it is the middle ones and the outline
+// of a letter stays whole.
+float snappedOrigin(float origin, float cells, float cellPixels) {
+    const float middle = origin + 0.5f * cells * cellPixels;
+    const int pixels = int(std::floor(cells * cellPixels + 0.5f));
+    const float snapped = pixels % 2 ? std::floor(middle) + 0.5f : std::floor(middle + 0.5f);
+    return snapped - 0.5f * cells * cellPixels;
+}
+
+GlyphGrid glyphGrid(const UiBatch& batch, float x, float y, float cell) {
+    // A batch without a usable scale draws in UI units, as pushTriangle will.
+    const float s = batch.uiScale > 0.0f && std::isfinite(batch.uiScale) ? batch.uiScale : 1.0f;
+    const float c = cell * s;
+    return {s, x * s, y * s, snappedOrigin(x * s, 5.0f, c), snappedOrigin(y * s, 7.0f, c), c};
+}
+
+struct PixelSpan {
+    float first, last;
+};
+
+// The whole pixels [first, last) of the cells [from, to) of a glyph.
+// Both boundaries are rounded from the snapped origin, then widened to
+// the pixels under the centres of the first and the last cell: for cells of
+// a pixel or more that is plain rounding and neighbouring runs meet; smaller
+// cells each keep the pixel under their centre, so no run vanishes and a stem
+// still reaches the bar at its end. Last, each boundary is kept within a
+// pixel of the laid-out one, the span at least a pixel long.
+PixelSpan cellSpan(float origin, float pixelOrigin, float cellPixels, int from, int to) {
+    const float a = float(from) * cellPixels, b = float(to) * cellPixels, half = 0.5f * cellPixels;
+    float first = std::min(std::floor(pixelOrigin + a + 0.5f), std::floor(pixelOrigin + a + half));
+    float last = std::max(std::floor(pixelOrigin + b + 0.5f), std::floor(pixelOrigin + b - half) + 1.0f);
+    const float laidFirst = origin + a, laidLast = origin + b;
+    first = std::clamp(first, std::ceil(laidFirst - 1.0f),
+                       std::min(std::floor(laidFirst + 1.0f), std::floor(laidLast)));
+    last = std::clamp(last, std::max(std::ceil(laidLast - 1.0f), first + 1.0f), std::floor(laidLast + 1.0f));
+    return {first, last};
+}
+
+// The run of rows [k0, k1) of column j as one rectangle.
+void fillInkRun(UiBatch& batch, const GlyphGrid& grid, int j, int k0, int k1, Vec4 colour) {
+    const PixelSpan across = cellSpan(grid.left, grid.pixelLeft, grid.cell, j, j + 1);
+    const PixelSpan down = cellSpan(grid.top, grid.pixelTop, grid.cell, k0, k1);
+    const float s = grid.scale;
+    fillRect(batch, across.first / s, down.first / s, (across.last - across.first) / s, (down.last - down.first) / s,
+             colour);
+}
+
 }
 
 std::array<uint8_t, 5> glyphColumns(char c) {
@@ -91,10 +156,10 @@ std::array<uint8_t, 5> glyphColumns(char c) {
 
 void drawText(UiBatch& batch, float x, float y, float cell, std::string_view text, Vec4 colour) {
     if (text.empty()) return;
-    if (currentObserver) currentObserver->texts.push_back({x, y, cell, colour, std::string(text)});
+    const size_t firstVertex = batch.vertices.size();
     for (size_t i = 0; i < text.size(); ++i) {
         const Glyph glyph = glyphColumns(text[i]);
-        const float originX = x + glyphAdvance * cell * float(i);
+        const GlyphGrid grid = glyphGrid(batch, x + glyphAdvance * cell * float(i), y, cell);
         for (int j = 0; j < 5; ++j) {
             const uint8_t column = glyph[size_t(j)];
             for (int k = 0; k < 7;) {
@@ -104,11 +169,13 @@ void drawText(UiBatch& batch, float x, float y, float cell, std::string_view tex
                 }
                 int end = k;
                 while (end < 7 && (column & (1u << end))) ++end;
-                fillRect(batch, originX + float(j) * cell, y + float(k) * cell, cell, float(end - k) * cell, colour);
+                fillInkRun(batch, grid, j, k, end, colour);
                 k = end;
             }
         }
     }
+    if (currentObserver)
+        currentObserver->texts.push_back({x, y, cell, colour, std::string(text), firstVertex, batch.vertices.size()});
 }
 
 std::string formatDistance(float metres, bool english) {

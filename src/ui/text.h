@@ -25,7 +25,9 @@ constexpr float glyphHeight = 7.0f;
 constexpr float textWidth(float cell, size_t characters) { return glyphAdvance * cell * float(characters); }
 
 // One line of text with its top-left corner at (x, y) in UI units; each
-// vertical run of ink in a column is one rectangle. The text is not kept.
+// vertical run of ink in a column is one rectangle, its edges moved to the
+// nearest framebuffer pixel boundaries and at least one pixel across, so that
+// small text keeps every stroke. The text is not kept.
 void drawText(UiBatch& batch, float x, float y, float cell, std::string_view text, Vec4 colour);
 
 // "250 M" below 1000 m, "1.5 KM" from there on; Portuguese takes the decimal comma.
@@ -54,6 +56,8 @@ struct DrawnText {
     float x = 0, y = 0, cell = 0;
     Vec4 colour;
     std::string text;
+    // The batch's vertices that drew it: [firstVertex, endVertex).
+    size_t firstVertex = 0, endVertex = 0;
 };
 
 // While one lives, the non-empty texts drawText draws on this thread are also

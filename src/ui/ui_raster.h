@@ -17,8 +17,10 @@ struct UiPicture {
 
 constexpr float uiPictureBackground = 0.5f;
 
-// A pixel belongs to a triangle when its centre lies inside; a centre on an
-// edge shared by two triangles belongs to exactly one of them.
+// The pixels the GL's UI pass would cover: those whose centres lie inside a
+// triangle after its corners are snapped to 1/256 pixel, a centre on an edge
+// going to the triangle on the edge's left or lower side; blending rounds to
+// 8 bits a channel as the window does.
 UiPicture rasterizeUi(const UiBatch& batch, int width, int height);
 
 }
