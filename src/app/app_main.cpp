@@ -26,6 +26,7 @@
 #include "gameplay/compound.h"
 #include "gameplay/career.h"
 #include "media/media.h"
+#include "platform/files.h"
 #include "platform/https_get.h"
 #include "platform/paths.h"
 #include "platform/process.h"
@@ -121,17 +122,33 @@ void startLoopState(AppRun& run, const std::optional<SceneProject>& project) {
     run.lastShaderPoll = run.lastFrameTime;
 }
 
+// Says what was wrong with a career file that did not read whole.
+void reportCareerLoad(AppRun& run, CareerLoad load) {
+    const CareerFile& file = run.careerFile;
+    if (load == CareerLoad::readInPart) {
+        printError("Career file " + file.path.string() + " was read only in part (" + file.problem +
+                   "); its text is copied to " + careerCopyPath(file.path).string() + " before it is saved");
+    } else if (load == CareerLoad::unreadable) {
+        printError("Could not read the career file " + file.path.string() + ": " + file.problem +
+                   "; it stays as it is unless NEW GAME is chosen on the title screen");
+        showStatus(run, "COULD NOT READ CAREER", "ERRO AO LER CARREIRA");
+    }
+}
+
 void loadCareer(AppRun& run, const std::filesystem::path& settingsFile) {
     const Options& o = run.options;
     run.settingsFile = settingsFile;
-    run.careerFile = careerPath(settingsFile);
+    run.careerFile.path = careerPath(settingsFile);
     run.careerMode = (o.benchmarkFrames == 0 && !o.hidden && !run.project) || o.career;
     run.game.career.enabled = run.careerMode ? 1 : 0;
     if (run.careerMode) {
-        // Without a saved career the player starts a new one, written out by
-        // the first autosave.
-        if (!loadCareerFile(run.game.career, run.careerFile)) resetCareer(run.game.career);
+        // Without a career read from the file the player starts a new one.
+        // The first autosave writes it out, unless a file stands there that
+        // could not be read.
+        CareerLoad load = loadCareerFile(run.game.career, run.careerFile);
+        if (load == CareerLoad::none || load == CareerLoad::unreadable) resetCareer(run.game.career);
         run.game.weapons.ammo = run.game.career.ammo;
+        reportCareerLoad(run, load);
     }
     run.titleShown = run.careerMode && !(run.benchmark && !o.title);
     if (run.titleShown) {
@@ -172,6 +189,10 @@ int appMain(int argc, const char* const* argv) {
     // The player's settings; the command line's preset and scale take their
     // place in the running game.
     std::filesystem::path settingsFile = startupSettingsPath(options);
+    // Saves that an earlier run did not finish leave their temporary files.
+    removeStaleReplacementFiles(settingsFile);
+    removeStaleReplacementFiles(careerPath(settingsFile));
+    removeStaleReplacementFiles(careerCopyPath(careerPath(settingsFile)));
     Settings settings = readSettings(settingsFile);
     int32_t graphicsPreset = options.preset >= 0 ? options.preset : settings.graphics;
     int32_t scalePercent = options.scale > 0 ? options.scale : settings.scale;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/benchmark_report.h"
+#include "app/career_io.h"
 #include "app/input_mapping.h"
 #include "app/input_poll.h"
 #include "app/options.h"
@@ -113,7 +114,7 @@ struct AppRun {
     bool sequencePastBoarding = false;  // Before this frame's ticks
 
     std::filesystem::path settingsFile;
-    std::filesystem::path careerFile;
+    CareerFile careerFile;
     // The update check's answer, shared with its detached thread; empty when
     // no check runs.
     std::shared_ptr<std::atomic<int32_t>> updateResult;
@@ -135,7 +136,12 @@ bool startTrip(Game& game, const Options& options, bool careerMode);
 void runFrameLoop(AppRun& run);
 
 // Saves the career when it is on and has a file (autosave, new career, end).
+// A save that fails or is held back is said once, until one succeeds again.
 void saveCareer(AppRun& run);
+
+// The title menu's new career: replaces the one in play and saves it, moving
+// a career file the game could not read aside first.
+void startNewCareer(AppRun& run);
 
 // One restart through restartScene with the run's records; the fixed step
 // starts afresh.

@@ -343,7 +343,24 @@ GraphicsProfile runProfile(const AppRun& run, float renderScale) {
 
 void saveCareer(AppRun& run) {
     if (!run.careerMode) return;
-    saveCareerFile(run.game.career, run.careerFile);
+    CareerFile& file = run.careerFile;
+    CareerSaveResult result = saveCareerFile(run.game.career, file);
+    if (!firstMissedSave(file, result)) return;
+    // The file that could not be read was announced at start; here the
+    // terminal only says that play is not being saved over it.
+    if (result.outcome == CareerSave::keptAsIs) {
+        printError("Career not saved: " + file.path.string() + " could not be read (" + result.reason +
+                   "); it stays as it is unless NEW GAME is chosen on the title screen");
+        return;
+    }
+    printError("Could not save the career to " + file.path.string() + ": " + result.reason);
+    showStatus(run, "COULD NOT SAVE CAREER", "ERRO AO SALVAR CARREIRA");
+}
+
+void startNewCareer(AppRun& run) {
+    resetCareer(run.game.career);
+    run.careerFile.newCareerChosen = true;
+    saveCareer(run);
 }
 
 namespace {

@@ -26,11 +26,6 @@ constexpr int smokeStopFrame = 100;
 constexpr auto smokeFramePause = std::chrono::milliseconds(8);
 constexpr auto smokeVideoWait = std::chrono::seconds(60);
 
-void printError(const std::string& text) {
-    std::fprintf(stderr, "%s\n", text.c_str());
-    std::fflush(stderr);
-}
-
 bool mediaSmoke(const AppRun& run) { return !run.options.mediaSmokeDir.empty(); }
 
 void mediaSmokeCaptures(AppRun& run, int width, int height) {
@@ -104,6 +99,11 @@ void captureRequestsStep(AppRun& run, int width, int height) {
         showStatus(run, "CAPTURE ERROR", "ERRO NA CAPTURA");
     }
     if (mediaSmoke(run)) std::this_thread::sleep_for(smokeFramePause);
+}
+
+void printError(const std::string& text) {
+    std::fprintf(stderr, "%s\n", text.c_str());
+    std::fflush(stderr);
 }
 
 void showStatus(AppRun& run, const char* english, const char* portuguese) {

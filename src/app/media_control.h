@@ -30,6 +30,9 @@ void captureRequestsStep(AppRun& run, int width, int height);
 // The status line for 4 s, in the player's language.
 void showStatus(AppRun& run, const char* english, const char* portuguese);
 
+// A line on standard error, flushed: what went wrong during play.
+void printError(const std::string& text);
+
 // Menu actions: show the capture folder; switch the game's sound, creating the
 // audio device the first time sound is switched on.
 void openCaptureFolder(AppRun& run);

@@ -61,8 +61,7 @@ void titleRow(AppRun& run, int32_t row) {
     case 0: continueGame(run); break;
     case 1: setMenuPage(run.menu, menuStart, run.game.gps.place); break;
     case 2:
-        resetCareer(run.game.career);
-        saveCareer(run);
+        startNewCareer(run);
         restartRunSceneFresh(run, 0);
         continueGame(run);
         break;

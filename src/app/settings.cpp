@@ -64,9 +64,9 @@ Settings parseSettings(const std::string& text) {
 
 Settings readSettings(const std::filesystem::path& path) {
     if (path.empty()) return {};
-    std::optional<std::string> text = readSmallFile(path, maxSettingsBytes);
-    if (!text) return {};
-    return parseSettings(*text);
+    FileText read = readFileText(path, maxSettingsBytes);
+    if (!read.ok()) return {};
+    return parseSettings(read.text);
 }
 
 std::string serializeSettings(const Settings& s) {

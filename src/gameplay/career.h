@@ -96,10 +96,22 @@ void addMoney(Career& career, int64_t amount);
 int countDoneMissions(const Career& career);
 int countShellsFound(const Career& career);
 
+// What a text gave parseCareer less than a whole career of: lines skipped or
+// read only in part (unknown keys, bad or trailing characters, the wrong
+// number of flags or numbers), keys of saved fields that never came, and a
+// last line without its line end. A text of serializeCareer has none.
+struct CareerTextGaps {
+    int32_t unreadLines = 0;
+    int32_t missingKeys = 0;
+    bool cutOff = false;
+    bool any() const { return unreadLines > 0 || missingKeys > 0 || cutOff; }
+};
+
 // Reads the text of career.txt (key=value lines) into the saved fields, after
 // clearing them; money keeps its value unless a money line reads. True when a
-// money line read. Never fails; clears the changed flag.
-bool parseCareer(Career& career, const std::string& text);
+// money line read. Never fails; clears the changed flag. `gaps`, when given,
+// receives what the text lacked.
+bool parseCareer(Career& career, const std::string& text, CareerTextGaps* gaps = nullptr);
 
 // The text of career.txt for the saved fields.
 std::string serializeCareer(const Career& career);

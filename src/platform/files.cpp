@@ -1,10 +1,13 @@
 #include "platform/files.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstring>
 
 #include "platform/process.h"
 
@@ -68,41 +71,106 @@ bool replaceFileAtomically(const fs::path& target, std::string_view bytes) {
     ok = ::close(fd) == 0 && ok;
     if (ok) ok = ::rename(temp.c_str(), target.c_str()) == 0;
     if (!ok) {
+        int error = errno;
         ::unlink(temp.c_str());
+        errno = error;
         return false;
     }
     syncDirectory(target.parent_path());
     return true;
 }
 
-std::optional<std::string> readSmallFile(const fs::path& path, size_t maxBytes) {
-    // Non-blocking, so that a named pipe in the file's place cannot stall the open.
+namespace {
+
+// The process id in "<name>.<process id>.tmp", or 0 when the name is not such
+// a temporary name of `name`.
+long replacementProcessId(const std::string& entry, const std::string& name) {
+    constexpr std::string_view suffix = ".tmp";
+    if (entry.size() <= name.size() + 1 + suffix.size() || !entry.starts_with(name + ".") || !entry.ends_with(suffix))
+        return 0;
+    std::string digits = entry.substr(name.size() + 1, entry.size() - name.size() - 1 - suffix.size());
+    if (digits.size() > 9 || digits.find_first_not_of("0123456789") != std::string::npos) return 0;
+    return std::stol(digits);
+}
+
+// This process has written nothing yet when it clears up, so a file bearing
+// its own id was left by an earlier process that had the same id.
+bool processGone(long pid) {
+    if (pid == processId()) return true;
+    return ::kill(pid_t(pid), 0) != 0 && errno == ESRCH;
+}
+
+}
+
+void removeStaleReplacementFiles(const fs::path& target) {
+    if (target.empty()) return;
+    const std::string name = target.filename().string();
+    std::error_code error;
+    fs::directory_iterator it(target.parent_path(), error);
+    for (; !error && it != fs::directory_iterator(); it.increment(error)) {
+        const fs::path& path = it->path();
+        long pid = replacementProcessId(path.filename().string(), name);
+        struct stat st {};
+        if (pid <= 0 || ::lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
+        if (processGone(pid)) ::unlink(path.c_str());
+    }
+}
+
+namespace {
+
+FileText readFailure(ReadFailure failure, std::string reason) {
+    FileText read;
+    read.failure = failure;
+    read.reason = std::move(reason);
+    return read;
+}
+
+FileText openFailure(const fs::path& path, int error) {
+    struct stat st {};
+    bool nothingThere = (error == ENOENT || error == ENOTDIR) && ::lstat(path.c_str(), &st) != 0;
+    if (nothingThere) return readFailure(ReadFailure::missing, "no such file");
+    if (error == ENOENT) return readFailure(ReadFailure::systemError, "a link to a missing file");
+    return readFailure(ReadFailure::systemError, std::strerror(error));
+}
+
+std::string tooLargeReason(size_t maxBytes) { return "larger than " + std::to_string(maxBytes) + " bytes"; }
+
+}
+
+FileText readFileText(const fs::path& path, size_t maxBytes) {
     int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0) return std::nullopt;
+    if (fd < 0) return openFailure(path, errno);
     struct stat st {};
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         ::close(fd);
-        return std::nullopt;
+        return readFailure(ReadFailure::notRegularFile, "not a regular file");
     }
-    // Read one byte past the limit, so that a file that grew since fstat is
-    // refused as well.
-    std::string text;
-    text.resize(maxBytes + 1);
+    if (uint64_t(st.st_size) > maxBytes) {
+        ::close(fd);
+        return readFailure(ReadFailure::tooLarge, tooLargeReason(maxBytes));
+    }
+    // Reads up to one byte past the limit, so that a file that grew since
+    // fstat is refused as well; the buffer starts at the size fstat gave.
+    const size_t limit = maxBytes + 1;
+    FileText read;
+    read.text.resize(size_t(st.st_size) + 1);
     size_t used = 0;
-    while (used < text.size()) {
-        ssize_t n = ::read(fd, text.data() + used, text.size() - used);
+    while (used < limit) {
+        if (used == read.text.size()) read.text.resize(std::min(limit, used * 2));
+        ssize_t n = ::read(fd, read.text.data() + used, read.text.size() - used);
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) {
+            int error = errno;
             ::close(fd);
-            return std::nullopt;
+            return readFailure(ReadFailure::systemError, std::strerror(error));
         }
         if (n == 0) break;
         used += static_cast<size_t>(n);
     }
     ::close(fd);
-    if (used > maxBytes) return std::nullopt;
-    text.resize(used);
-    return text;
+    if (used > maxBytes) return readFailure(ReadFailure::tooLarge, tooLargeReason(maxBytes));
+    read.text.resize(used);
+    return read;
 }
 
 }

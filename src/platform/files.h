@@ -1,7 +1,6 @@
 #pragma once
 #include <cstddef>
 #include <filesystem>
-#include <optional>
 #include <string>
 #include <string_view>
 
@@ -11,8 +10,8 @@ namespace dv {
 // the old file or the new one, never a partial one: the bytes go to
 // "<target>.<process id>.tmp" in the same folder (opened without following
 // links), are flushed to disk, renamed over the target, and the folder entry is
-// flushed too. False on any failure, with the temporary file removed and the
-// target untouched.
+// flushed too. False on any failure, with the temporary file removed, the
+// target untouched and errno telling why.
 bool replaceFileAtomically(const std::filesystem::path& target, std::string_view bytes);
 
 // The temporary name that replaceFileAtomically writes first.
@@ -35,8 +34,26 @@ void commitFile(const std::filesystem::path& temp, const std::filesystem::path& 
 // failed write.
 void removeFileQuietly(const std::filesystem::path& path);
 
-// The whole content of a regular file when it holds at most `maxBytes` bytes;
-// nothing when it is missing, not a regular file, unreadable or larger.
-std::optional<std::string> readSmallFile(const std::filesystem::path& path, size_t maxBytes);
+// Removes the temporary files that replaceFileAtomically of an ended process
+// left beside `target` ("<target>.<process id>.tmp"): regular files only, and
+// none whose process still runs (another copy of the program may be saving).
+void removeStaleReplacementFiles(const std::filesystem::path& target);
+
+// Why readFileText gave no text.
+enum class ReadFailure { none, missing, notRegularFile, tooLarge, systemError };
+
+struct FileText {
+    std::string text;
+    ReadFailure failure = ReadFailure::none;
+    std::string reason; // For messages: what was found in the file's place
+    bool ok() const { return failure == ReadFailure::none; }
+};
+
+// Every run-time read of a user or asset file goes through here. Only a
+// regular file (links followed) of at most `maxBytes` bytes is read; the open
+// never blocks, so a named pipe or a device in the file's place is refused
+// instead of stalling or flooding the program. "missing" means nothing at all
+// stands at the path; a link to nothing is a failure of its own.
+FileText readFileText(const std::filesystem::path& path, size_t maxBytes);
 
 }

@@ -4,15 +4,20 @@
 #include <unistd.h>
 
 #include <cstdlib>
-#include <fstream>
+#include <sstream>
 #include <string>
 #include <system_error>
+
+#include "platform/files.h"
 
 namespace dv {
 
 namespace fs = std::filesystem;
 
 namespace {
+
+// The desktop's folder list is a few short lines.
+constexpr size_t maxUserDirsBytes = 64 * 1024;
 
 fs::path homeDir() {
     const char* home = std::getenv("HOME");
@@ -68,7 +73,8 @@ fs::path documentsDir() {
     fs::path home = homeDir();
     if (home.empty()) return {};
     fs::path config = xdgDir("XDG_CONFIG_HOME", ".config");
-    std::ifstream in(config / "user-dirs.dirs");
+    FileText read = readFileText(config / "user-dirs.dirs", maxUserDirsBytes);
+    std::istringstream in(read.text);
     fs::path found;
     std::string line;
     // The last assignment in the file wins, as when the shell sources it.

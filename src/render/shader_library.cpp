@@ -1,12 +1,11 @@
 #include "render/shader_library.h"
 
 #include <cmath>
-#include <fstream>
 #include <limits>
-#include <sstream>
 #include <stdexcept>
 #include <vector>
 
+#include "platform/files.h"
 #include "platform/resources.h"
 
 namespace dv {
@@ -48,14 +47,14 @@ bool insideShaderDirectory(std::string_view name) {
     return true;
 }
 
+// A file on disk wins over the built-in copy; only a missing file falls back
+// to it. Anything else in the file's place (a pipe, a device, a file too large
+// or unreadable) is an error, so a reload keeps the programs it has.
 std::string readShaderFile(const fs::path& directory, std::string_view name) {
     fs::path path = directory / fs::path(name);
-    std::ifstream in(path, std::ios::binary);
-    if (in) {
-        std::ostringstream text;
-        text << in.rdbuf();
-        return text.str();
-    }
+    FileText read = readFileText(path, maxShaderFileBytes);
+    if (read.ok()) return std::move(read.text);
+    if (read.failure != ReadFailure::missing) throw std::runtime_error("shader " + path.string() + ": " + read.reason);
     if (std::optional<std::string_view> builtin = findEmbeddedShader(name)) return std::string(*builtin);
     throw std::runtime_error("missing shader: " + path.string());
 }

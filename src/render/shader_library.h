@@ -119,6 +119,8 @@ constexpr VariantIndex sceneVariant(SceneKind kind, bool shadowed, bool photo = 
 std::string withDefines(std::string_view source, std::string_view defines);
 // The stage file is read at depth 0, so four nested levels are accepted.
 constexpr int maxIncludeDepth = 4;
+// Largest shader file read from disk; the sources are a few KiB each.
+constexpr size_t maxShaderFileBytes = 1 << 20;
 
 // One linked program and the locations of every uniform the renderer sets.
 // A location is -1 when the program lacks that uniform, and setting -1 is a

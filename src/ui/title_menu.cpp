@@ -128,7 +128,11 @@ void drawTitleMenu(UiBatch& batch, const FrameInfo& frame, const MenuState& menu
         fillRect(batch, x, top + 390.0f, 420.0f, 38.0f, {0.066f, 0.09f, 0.149f, 0.92f});
         drawText(batch, x + 12.0f, top + 403.0f, careerLineCell(menu.careerLine.size()), menu.careerLine, sky);
     }
+    // A status line (a career file that could not be read, a failed save)
+    // takes the notice's place while it lasts: the title is the screen a
+    // career starts on.
     std::string notice = updateNoticeText(menu.latestVersion, frame.english);
+    if (menu.statusText) notice = *menu.statusText;
     if (!notice.empty()) drawText(batch, x, top + 430.0f, 1.55f, notice, {1.0f, 0.75f, 0.4f, 1.0f});
 
     drawText(batch, x, H - 60.0f, 1.45f,

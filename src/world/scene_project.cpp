@@ -2,11 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
 #include <iomanip>
 #include <locale>
 #include <sstream>
 #include <stdexcept>
+
+#include "platform/files.h"
 
 namespace dv {
 
@@ -16,21 +17,13 @@ namespace {
 
 bool inRange(float v, float lo, float hi) { return v >= lo && v <= hi; } // NaN fails
 
-// Reads at most the size limit plus one byte, so a device, a pipe or a huge
-// file is refused without reading or seeking through all of it.
 std::string readBounded(const std::filesystem::path& path) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) fail("Nao foi possivel abrir a cena: " + path.string());
-    std::string text;
-    char buffer[16384];
-    while (text.size() <= sceneProjectMaxBytes) {
-        size_t want = std::min(sizeof buffer, sceneProjectMaxBytes + 1 - text.size());
-        std::streamsize got = file.rdbuf()->sgetn(buffer, std::streamsize(want));
-        if (got <= 0) break;
-        text.append(buffer, size_t(got));
-    }
-    if (text.size() > sceneProjectMaxBytes) fail("Arquivo de cena excede 512 KiB");
-    return text;
+    FileText read = readFileText(path, sceneProjectMaxBytes);
+    // A pipe or a device has no size to check against the limit.
+    if (read.failure == ReadFailure::tooLarge || read.failure == ReadFailure::notRegularFile)
+        fail("Arquivo de cena excede 512 KiB");
+    if (!read.ok()) fail("Nao foi possivel abrir a cena: " + path.string());
+    return std::move(read.text);
 }
 
 bool readKeyword(std::istream& in, const char* keyword) {

@@ -42,6 +42,12 @@ TEST(TitleMenuRun, ProbeListsRowsSummaryAndNotice) {
     // The build's own version is not news.
     r = dvtest::runProbe({"menu", "--page", "3", "--latest", "20203", "--texts"});
     EXPECT_EQ(r.out.find("DISPONIVEL"), std::string::npos);
+    // A status line, such as a career file that could not be read, shows on
+    // the title in the notice's place while it lasts.
+    r = dvtest::runProbe({"menu", "--page", "3", "--career", "--latest", "20301", "--status", "ERRO AO LER CARREIRA",
+                          "--texts"});
+    EXPECT_NE(r.out.find(" ERRO AO LER CARREIRA\n"), std::string::npos) << r.out;
+    EXPECT_EQ(r.out.find("DISPONIVEL"), std::string::npos);
 }
 
 }

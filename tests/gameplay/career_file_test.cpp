@@ -109,3 +109,48 @@ TEST(CareerText, FlagListsKeepTheirTableSizes) {
     EXPECT_EQ(fresh.dirty, 1);
     EXPECT_EQ(fresh.money, 500);
 }
+
+// What a damaged file lost: the parse still reads what it can, and says what
+// it could not, so that the player's file is copied before it is saved over.
+TEST(CareerText, GapsOfADamagedText) {
+    dv::Career c;
+    dv::resetCareer(c);
+    c.money = 12345;
+    c.missionsDone.assign(c.missionsDone.size(), 1);
+    const std::string whole = dv::serializeCareer(c);
+    const size_t moneyEnd = whole.find('\n');
+    struct Case {
+        const char* name;
+        std::string text;
+        int32_t unreadLines, missingKeys;
+        bool cutOff;
+    };
+    std::string badByte = whole;
+    badByte[6] = 'x';
+    std::string nul = whole;
+    nul[7] = '\0';
+    std::string flagsShort = whole;
+    flagsShort.erase(whole.find("\nshells=") - 1, 1);
+    const Case cases[] = {
+        {"whole", whole, 0, 0, false},
+        {"bad byte in money", badByte, 1, 0, false},
+        {"lost newline", whole.substr(0, moneyEnd) + whole.substr(moneyEnd + 1), 1, 1, false},
+        {"NUL in money", nul, 1, 0, false},
+        {"truncated", whole.substr(0, moneyEnd - 2), 0, 8, true},
+        {"cut after a line", whole.substr(0, moneyEnd + 1), 0, 8, false},
+        {"one flag short", flagsShort, 1, 0, false},
+        {"unknown key and stray line", whole + "bonus=1\nstray\n\n", 2, 0, false},
+        {"trailing junk in a list", whole + "ammo=1 2 3 4 x\n", 1, 0, false},
+        {"empty", "", 0, 9, false},
+    };
+    for (const Case& k : cases) {
+        dv::Career read;
+        dv::CareerTextGaps gaps;
+        gaps.unreadLines = -1;
+        dv::parseCareer(read, k.text, &gaps);
+        EXPECT_EQ(gaps.unreadLines, k.unreadLines) << k.name;
+        EXPECT_EQ(gaps.missingKeys, k.missingKeys) << k.name;
+        EXPECT_EQ(gaps.cutOff, k.cutOff) << k.name;
+        EXPECT_EQ(gaps.any(), std::string(k.name) != "whole") << k.name;
+    }
+}

@@ -3,8 +3,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "platform/files.h"
 #include "platform/process.h"
@@ -64,18 +66,76 @@ TEST(AtomicReplace, FailureLeavesTheTargetAlone) {
     EXPECT_FALSE(dv::replaceFileAtomically("", "x"));
 }
 
-TEST(SmallFile, ReadsUpToTheLimitAndRefusesMore) {
-    fs::path dir = dvtest::freshTestDir("small-file");
+TEST(ReadFileText, OnlyRegularFilesUpToTheLimit) {
+    fs::path dir = dvtest::freshTestDir("read-file-text");
     dvtest::writeFile(dir / "exact", std::string(100, 'a'));
     dvtest::writeFile(dir / "over", std::string(101, 'a'));
     dvtest::writeFile(dir / "empty", "");
-    EXPECT_EQ(dv::readSmallFile(dir / "exact", 100).value_or("?").size(), 100u);
-    EXPECT_FALSE(dv::readSmallFile(dir / "over", 100).has_value());
-    EXPECT_EQ(dv::readSmallFile(dir / "empty", 100).value_or("?"), "");
-    EXPECT_FALSE(dv::readSmallFile(dir / "none", 100).has_value());
-    EXPECT_FALSE(dv::readSmallFile(dir, 100).has_value());
-    // Neither a device nor a named pipe is read (the pipe would stall the open).
-    EXPECT_FALSE(dv::readSmallFile("/dev/zero", 100).has_value());
     ASSERT_EQ(mkfifo((dir / "pipe").c_str(), 0600), 0);
-    EXPECT_FALSE(dv::readSmallFile(dir / "pipe", 100).has_value());
+    fs::create_symlink(dir / "exact", dir / "link");
+    fs::create_symlink("/dev/zero", dir / "zero");
+    fs::create_symlink(dir / "gone", dir / "dangling");
+    struct Case {
+        fs::path path;
+        dv::ReadFailure failure;
+        size_t bytes;
+    };
+    // A pipe must neither stall the open nor be read; a device must not be
+    // read endlessly; a link to nothing is not "no file".
+    const Case cases[] = {
+        {dir / "exact", dv::ReadFailure::none, 100},
+        {dir / "link", dv::ReadFailure::none, 100},
+        {dir / "empty", dv::ReadFailure::none, 0},
+        {dir / "over", dv::ReadFailure::tooLarge, 0},
+        {dir / "none", dv::ReadFailure::missing, 0},
+        {dir / "no-folder" / "none", dv::ReadFailure::missing, 0},
+        {dir / "exact" / "below-a-file", dv::ReadFailure::missing, 0},
+        {dir, dv::ReadFailure::notRegularFile, 0},
+        {dir / "pipe", dv::ReadFailure::notRegularFile, 0},
+        {"/dev/zero", dv::ReadFailure::notRegularFile, 0},
+        {dir / "zero", dv::ReadFailure::notRegularFile, 0},
+        {dir / "dangling", dv::ReadFailure::systemError, 0},
+    };
+    for (const Case& c : cases) {
+        dv::FileText read = dv::readFileText(c.path, 100);
+        EXPECT_EQ(read.failure, c.failure) << c.path << ": " << read.reason;
+        EXPECT_EQ(read.text.size(), c.bytes) << c.path;
+        EXPECT_EQ(read.reason.empty(), c.failure == dv::ReadFailure::none) << c.path;
+    }
+    EXPECT_EQ(dv::readFileText(dir / "over", 100).reason, "larger than 100 bytes");
+    EXPECT_EQ(dv::readFileText(dir / "exact", 0).failure, dv::ReadFailure::tooLarge);
+    EXPECT_EQ(dv::readFileText(dir / "empty", 0).failure, dv::ReadFailure::none);
+}
+
+TEST(AtomicReplace, StaleTemporaryFilesOfEndedProcessesAreRemoved) {
+    fs::path dir = dvtest::freshTestDir("stale-temp");
+    fs::path target = dir / "career.txt";
+    // Beyond any process id the system hands out, so never a running process.
+    const std::string ended = "999999999";
+    const std::string own = std::to_string(dv::processId());
+    dvtest::writeFile(target, "kept");
+    for (const std::string& name : {"career.txt." + ended + ".tmp", "career.txt." + own + ".tmp"})
+        dvtest::writeFile(dir / name, "half a save");
+    // Process 1 always runs; the others are not temporary files of this target
+    // or not regular files.
+    const std::vector<std::string> kept = {"career.txt.1.tmp", "career.txt.12x.tmp", "career.txt..tmp",
+                                           "settings.txt." + ended + ".tmp", "career.txt." + ended + ".tmp.old",
+                                           "career.txt.99999999.tmp", "career.txt.8888888.tmp"};
+    for (const std::string& name : kept) dvtest::writeFile(dir / name, "x");
+    fs::remove(dir / "career.txt.99999999.tmp");
+    fs::create_directory(dir / "career.txt.99999999.tmp");
+    fs::remove(dir / "career.txt.8888888.tmp");
+    fs::create_symlink(target, dir / "career.txt.8888888.tmp");
+
+    dv::removeStaleReplacementFiles(target);
+    std::vector<std::string> left;
+    for (const auto& e : fs::directory_iterator(dir)) left.push_back(e.path().filename().string());
+    std::sort(left.begin(), left.end());
+    std::vector<std::string> expected = kept;
+    expected.push_back("career.txt");
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(left, expected);
+    EXPECT_EQ(dvtest::readFile(target), "kept");
+    dv::removeStaleReplacementFiles("");
+    dv::removeStaleReplacementFiles(dir / "missing-folder" / "career.txt");
 }

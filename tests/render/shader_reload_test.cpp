@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <chrono>
 #include <algorithm>
 #include <cstdlib>
@@ -65,6 +67,18 @@ TEST(ShaderReload, BuiltinProgramsThenBrokenAndFixedFile) {
     EXPECT_EQ(renderer.statusText, "SHADERS RECARREGADOS");
     EXPECT_EQ(out, "Shaders reloaded\n");
     for (int i = 0; i < dv::programCount; ++i) EXPECT_NE(renderer.programs[i].program, 0);
+
+    // A pipe in a source's place neither stalls the reload nor replaces the
+    // programs that work.
+    std::filesystem::remove(shaders / "water.frag");
+    ASSERT_EQ(mkfifo((shaders / "water.frag").c_str(), 0600), 0);
+    int waterBefore = renderer.programs[dv::programWater].program;
+    testing::internal::CaptureStderr();
+    dv::pollShaderReload(renderer, true);
+    err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(renderer.statusText, "ERRO GLSL / VEJA O TERMINAL");
+    EXPECT_NE(err.find((shaders / "water.frag").string() + ": not a regular file"), std::string::npos) << err;
+    EXPECT_EQ(renderer.programs[dv::programWater].program, waterBefore);
 }
 
 // A file whose own program builds but one of whose variants does not (here

@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "render/shader_library.h"
@@ -127,6 +130,29 @@ TEST(ShaderSource, IncludeErrors) {
     EXPECT_EQ(errorOf(dir, "missing.vert"), "missing shader: " + (dir / "nowhere.glsl").string());
     for (const char* name : {"up.vert", "hidden_up.vert", "absolute.vert"})
         EXPECT_EQ(errorOf(dir, name).rfind("include outside the shader directory: ", 0), 0u) << name;
+}
+
+// Only a regular file on disk is read, without waiting on a pipe or reading a
+// device; anything else in a shader's place is an error naming the file, not
+// the built-in copy.
+TEST(ShaderSource, ShaderFilesAreReadOnlyWhenRegularAndSmall) {
+    auto dir = dvtest::freshTestDir("shader_file_kinds");
+    ASSERT_EQ(mkfifo((dir / "water.frag").c_str(), 0600), 0);
+    std::filesystem::create_symlink("/dev/zero", dir / "sky.frag");
+    dvtest::writeFile(dir / "ui.frag", std::string(dv::maxShaderFileBytes + 1, ' '));
+    std::filesystem::create_directories(dir / "fx.frag");
+    dvtest::writeFile(dir / "uses_pipe.vert", "#include \"water.frag\"\n");
+    const std::pair<const char*, std::string> cases[] = {
+        {"water.frag", "not a regular file"},
+        {"sky.frag", "not a regular file"},
+        {"ui.frag", "larger than " + std::to_string(dv::maxShaderFileBytes) + " bytes"},
+        {"fx.frag", "not a regular file"},
+        {"uses_pipe.vert", "not a regular file"},
+    };
+    for (const auto& [name, reason] : cases) {
+        const std::string file = name == std::string("uses_pipe.vert") ? "water.frag" : name;
+        EXPECT_EQ(errorOf(dir, name), "shader " + (dir / file).string() + ": " + reason) << name;
+    }
 }
 
 // Each material code is drawn with the variant of its kind; the glass chip,

@@ -109,41 +109,67 @@ ProcessResult runProcess(const std::string& program, const std::vector<std::stri
     return result;
 }
 
-bool runUntilFileAppears(const std::string& program, const std::vector<std::string>& args,
-                         const std::vector<std::string>& extraEnv, const std::filesystem::path& file,
-                         double timeoutSeconds) {
+namespace {
+
+// Ends only the child started here: asked first, forced after 10 s.
+void endChild(pid_t pid) {
+    using Clock = std::chrono::steady_clock;
+    int status = 0;
+    kill(pid, SIGTERM);
+    const auto killAt = Clock::now() + std::chrono::seconds(10);
+    while (Clock::now() < killAt) {
+        if (waitpid(pid, &status, WNOHANG) == pid) return;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    kill(pid, SIGKILL);
+    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {}
+}
+
+}
+
+RunUntilResult runUntil(const std::string& program, const std::vector<std::string>& args,
+                        const std::vector<std::string>& extraEnv,
+                        const std::function<bool(const std::string& output)>& done, double timeoutSeconds) {
+    int outPipe[2];
+    if (pipe2(outPipe, O_CLOEXEC) != 0) throw std::runtime_error("pipe failed");
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_adddup2(&actions, outPipe[1], 1);
+    posix_spawn_file_actions_adddup2(&actions, outPipe[1], 2);
     pid_t pid = 0;
-    if (spawnProgram(pid, program, args, extraEnv, actions) != 0) throw std::runtime_error("cannot start " + program);
+    int rc = spawnProgram(pid, program, args, extraEnv, actions);
+    close(outPipe[1]);
+    if (rc != 0) {
+        close(outPipe[0]);
+        throw std::runtime_error("cannot start " + program);
+    }
 
     using Clock = std::chrono::steady_clock;
     const auto deadline = Clock::now() + std::chrono::duration<double>(timeoutSeconds);
+    RunUntilResult result;
     int status = 0;
     bool exited = false;
-    bool appeared = false;
-    while (!appeared && !exited && Clock::now() < deadline) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        appeared = std::filesystem::exists(file);
+    char buffer[65536];
+    while (!result.met && !exited && Clock::now() < deadline) {
+        pollfd fd{outPipe[0], POLLIN, 0};
+        if (poll(&fd, 1, 100) > 0) {
+            ssize_t n = read(outPipe[0], buffer, sizeof buffer);
+            if (n > 0) result.output.append(buffer, size_t(n));
+        }
+        result.met = done(result.output);
         exited = waitpid(pid, &status, WNOHANG) == pid;
     }
-    if (!exited) {
-        // Ends only the child started here: asked first, forced after 10 s.
-        kill(pid, SIGTERM);
-        const auto killAt = Clock::now() + std::chrono::seconds(10);
-        while (!exited && Clock::now() < killAt) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-            exited = waitpid(pid, &status, WNOHANG) == pid;
-        }
-        if (!exited) {
-            kill(pid, SIGKILL);
-            while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {}
-        }
-    }
-    return appeared || std::filesystem::exists(file);
+    if (!exited) endChild(pid);
+    close(outPipe[0]);
+    return result;
+}
+
+bool runUntilFileAppears(const std::string& program, const std::vector<std::string>& args,
+                         const std::vector<std::string>& extraEnv, const std::filesystem::path& file,
+                         double timeoutSeconds) {
+    auto appeared = [&file](const std::string&) { return std::filesystem::exists(file); };
+    return runUntil(program, args, extraEnv, appeared, timeoutSeconds).met || std::filesystem::exists(file);
 }
 
 ProcessResult runEngine(const std::vector<std::string>& args, const std::vector<std::string>& extraEnv) {

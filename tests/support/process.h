@@ -1,5 +1,6 @@
 #pragma once
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -16,8 +17,18 @@ struct ProcessResult {
 ProcessResult runProcess(const std::string& program, const std::vector<std::string>& args,
                          const std::vector<std::string>& extraEnv = {});
 
-// Starts a program (no shell, output discarded) and ends it once the file
-// exists or the timeout has passed; true when the file appeared.
+// Starts a program (no shell, standard output and error gathered into one
+// text) and ends it once `done` holds for the text so far, or when the timeout
+// has passed or the program ended; `met` tells whether `done` held.
+struct RunUntilResult {
+    bool met = false;
+    std::string output;
+};
+RunUntilResult runUntil(const std::string& program, const std::vector<std::string>& args,
+                        const std::vector<std::string>& extraEnv,
+                        const std::function<bool(const std::string& output)>& done, double timeoutSeconds);
+
+// runUntil with the condition that the file exists; true when it appeared.
 bool runUntilFileAppears(const std::string& program, const std::vector<std::string>& args,
                          const std::vector<std::string>& extraEnv, const std::filesystem::path& file,
                          double timeoutSeconds);

@@ -150,8 +150,8 @@ int careerFileCommand(int argc, char** argv) {
         return 2;
     }
     dv::Career c;
-    const std::optional<std::string> text = dv::readSmallFile(argv[0], dv::maxCareerBytes);
-    const bool read = text && dv::parseCareer(c, *text);
+    const dv::FileText text = dv::readFileText(argv[0], dv::maxCareerBytes);
+    const bool read = text.ok() && dv::parseCareer(c, text.text);
     std::fputs(dv::serializeCareer(c).c_str(), stdout);
     std::printf("read %d\n", read ? 1 : 0);
     return 0;
