@@ -104,13 +104,6 @@ MaterialPack loadMaterialPack(const std::filesystem::path& shaderDirectory) {
         readPackBytes(assetFileBesideShaders(shaderDirectory, "materials", "materials.bin"), "materials.bin"));
 }
 
-bool softwareRasteriser(std::string_view rendererName) {
-    constexpr std::string_view names[] = {"llvmpipe", "softpipe", "swrast"};
-    for (std::string_view software : names)
-        if (rendererName.find(software) != std::string_view::npos) return true;
-    return false;
-}
-
 std::span<const unsigned char> materialLevelBytes(const MaterialPack& pack, const MaterialLevel& level) {
     return std::span<const unsigned char>(pack.bytes).subspan(level.offset, level.byteCount);
 }

@@ -78,10 +78,8 @@ void loadMaterialPack(Renderer& r, const std::filesystem::path& shaderDirectory)
     MaterialPack pack = loadMaterialPack(shaderDirectory);
     if (pack.layers == 0) return;
     for (int l = 0; l < pack.layers; ++l) r.materialMean[std::size_t(l)] = pack.mean[std::size_t(l)];
-    const char* renderer = reinterpret_cast<const char*>(gl.GetString(GL_RENDERER));
-    bool software = softwareRasteriser(renderer ? renderer : "");
-    r.materialColorArray = uploadMaterialArray(colorChain, pack, pack.colorLevels, software);
-    r.materialNormalArray = uploadMaterialArray(normalChain, pack, pack.normalLevels, software);
+    r.materialColorArray = uploadMaterialArray(colorChain, pack, pack.colorLevels, r.software);
+    r.materialNormalArray = uploadMaterialArray(normalChain, pack, pack.normalLevels, r.software);
     r.materialLayers = pack.layers;
 }
 

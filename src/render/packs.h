@@ -84,13 +84,6 @@ MaterialPack loadMaterialPack(const std::filesystem::path& shaderDirectory);
 // The blocks of one level of a chain.
 std::span<const unsigned char> materialLevelBytes(const MaterialPack& pack, const MaterialLevel& level);
 
-// Whether the driver's renderer string names a software rasteriser
-// (llvmpipe, softpipe, swrast). Such a driver takes the material arrays
-// without anisotropic filtering, which it does by visiting every texel of the
-// footprint (many times the frame at grazing angles), and decoded to plain
-// texels, since it would decode a compressed block at every texel fetched.
-bool softwareRasteriser(std::string_view rendererName);
-
 // The texels of one level of a chain: RGBA, 4 bytes a texel, from BC3 blocks;
 // RG, 2 bytes a texel, from BC5 blocks. Layers one after the other, each
 // edge x edge texels with its rows from the top. `blocks` holds the level's

@@ -153,21 +153,3 @@ TEST(MaterialPack, EmptyFileTakesTheBuiltInPackAndABrokenOneDoesNot) {
     dvtest::writeFile(file, "PLMT broken");
     EXPECT_EQ(dv::loadMaterialPack(shaders).layers, 0);
 }
-
-// The renderer string tells a software rasteriser from a GPU.
-TEST(MaterialPack, SoftwareRasteriserFromTheRendererString) {
-    struct Case {
-        const char* renderer;
-        bool software;
-    };
-    const Case cases[] = {
-        {"llvmpipe (LLVM 15.0.6, 256 bits)", true},
-        {"softpipe", true},
-        {"Mesa DRI swrast", true},
-        {"AMD Radeon RX 6600 (radeonsi, navi23, LLVM 15.0.6, DRM 3.49)", false},
-        {"NVIDIA GeForce RTX 3060/PCIe/SSE2", false},
-        {"Mesa Intel(R) UHD Graphics 620 (KBL GT2)", false},
-        {"", false},
-    };
-    for (const Case& c : cases) EXPECT_EQ(dv::softwareRasteriser(c.renderer), c.software) << c.renderer;
-}

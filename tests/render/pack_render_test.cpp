@@ -311,7 +311,7 @@ TEST(PackRender, GroundCloseUpsTakeTheMaterialPackAndFallBackWithoutIt) {
     };
     // A software rasteriser (llvmpipe here) takes the texels decoded and
     // filters them without anisotropy; a GPU takes the blocks and 8.
-    const bool software = dv::softwareRasteriser(reinterpret_cast<const char*>(dv::gl.GetString(GL_RENDERER)));
+    const bool software = withPack.software;
     for (Array a : {Array{withPack.materialColorArray, software ? GLenum(GL_RGBA8) : GL_COMPRESSED_RGBA_S3TC_DXT5_EXT},
                     Array{withPack.materialNormalArray, software ? GLenum(GL_RG8) : GL_COMPRESSED_RG_RGTC2}}) {
         ASSERT_NE(a.texture, 0u);
