@@ -89,15 +89,14 @@ TEST(HardwarePath, ProgramsBuiltAheadOfFramesAndWholeWaterFarOff) {
         }
     EXPECT_GT(seaDiffers, 0) << "far water drawn the same at both densities";
 
-    // Another preset's programs are there already; a forced reload builds
-    // them all again before the next frame.
-    coastView(r, *game, target, 0);
+    // A forced reload builds them all again before the next frame, which
+    // another preset's programs draw.
     testing::internal::CaptureStdout();
     pollShaderReload(r, true);
     testing::internal::GetCapturedStdout();
     EXPECT_EQ(r.statusText, "SHADERS RECARREGADOS");
     expectEveryVariantBuilt(r);
-    coastView(r, *game, target, 2);
+    coastView(r, *game, target, 0);
     ASSERT_EQ(gl.GetError(), GLenum(GL_NO_ERROR));
     EXPECT_EQ(r.programsLinkedInFrames, 0);
 }
