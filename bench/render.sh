@@ -38,7 +38,7 @@ runOnce() {
   local scene=$1 w=$2 h=$3 preset=$4 n=$5
   /usr/bin/time -f "%U %S" -o "$work/time.txt" \
     "$engine" --hidden --mute --width "$w" --height "$h" --preset "$preset" --scene "$scene" \
-    --benchmark "$n" --report "$work/report.txt" >/dev/null
+    --benchmark "$n" --report "$work/report.txt" >/dev/null 2> >(grep -v '^Programs linked inside frames: ' >&2)
   local measured warm
   measured=$(sed -n 's/^Frames: \([0-9]*\), warm-up: \([0-9]*\)$/\1/p' "$work/report.txt")
   warm=$(sed -n 's/^Frames: \([0-9]*\), warm-up: \([0-9]*\)$/\2/p' "$work/report.txt")

@@ -1,7 +1,9 @@
 #version 450 core
 // Edge anti-aliasing of the tonemapped image; the linear filter of the source
-// also scales it to the window. Drawn over a copy of the image scaled the same
-// way, so only the pixels on an edge are written. SAME_SIZE 1 is the variant
+// also scales it to the window. The whole pass writes every pixel, those on
+// no edge as the image sampled at their centre. EDGES_ONLY 1 is the variant
+// drawn over a copy of the image scaled the same way, which writes only the
+// pixels on an edge. SAME_SIZE 1 is the variant
 // for an image as large as the window: every pixel centre then falls on a
 // texel centre, where the filter returns the texel itself, so the nine
 // samples around the pixel read their texels directly, which costs a software
@@ -15,6 +17,9 @@
 #endif
 #ifndef EDGE_MASK
 #define EDGE_MASK 0
+#endif
+#ifndef EDGES_ONLY
+#define EDGES_ONLY 0
 #endif
 in vec2 uv;
 
@@ -69,10 +74,15 @@ void main() {
 #endif
     return;
 #endif
-    // A pixel on no edge keeps the image as it is, which the renderer has
-    // already copied into the target.
+    // A pixel on no edge keeps the image as it is, which the edges-only
+    // variant finds already copied into the target.
     if (range < max(0.0312, 0.125 * hi)) {
+#if EDGES_ONLY
         discard;
+#else
+        fragColor = vec4(texture(image, uv).rgb, 1.0);
+        return;
+#endif
     }
     float NW = lumaNear(-1, 1);
     float NE = lumaNear(1, 1);

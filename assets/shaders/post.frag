@@ -1,9 +1,10 @@
 #version 450 core
-// Bloom prepass with ambient occlusion (postMode 0), horizontal blur (1),
-// vertical blur (3) and the composite with grade and tonemapper (2). POST_MODE
-// builds a program for one step alone, and POST_OCCLUSION 0 or 1 a prepass
-// without or with the ambient occlusion, so that no step pays for the code of
-// the others.
+// Bloom prepass with ambient occlusion (postMode 0), horizontal blur (1) and
+// the composite with the vertical blur, grade and tonemapper (2). A software
+// rasteriser blurs vertically at the bloom's half size instead (3) and then
+// composites the blurred bloom (4). POST_MODE builds a program for one step
+// alone, and POST_OCCLUSION 0 or 1 a prepass without or with the ambient
+// occlusion, so that no step pays for the code of the others.
 in vec2 uv;
 
 uniform int postMode;
@@ -79,10 +80,10 @@ void blurPass() {
     fragColor = vec4(rgb, texture(image, uv).a);
 }
 
-// The vertical blur on top of the horizontal one, at the bloom's half size
-// rather than for every pixel of the composite. The viewport's height here is
-// half the composite's, so the taps lie 3 of its pixels apart. The occlusion
-// in alpha passes through.
+// The composite's vertical blur done ahead at the bloom's half size, for a
+// software rasteriser, where every pixel of the composite costs its taps. The
+// viewport's height here is half the composite's, so the taps lie 3 of its
+// pixels apart. The occlusion in alpha passes through.
 void verticalBlurPass() {
     vec2 o = vec2(0.0, 1.5 / viewport.y);
     vec4 f = texture(image, uv);
@@ -91,10 +92,17 @@ void verticalBlurPass() {
     fragColor = vec4(rgb, f.a);
 }
 
-void compositePass() {
+// The bloom arrives blurred horizontally; the composite adds the vertical
+// blur on top, with taps 3 of its own pixels apart, unless a step before did.
+void compositePass(bool bloomBlurred) {
     vec3 c = texture(image, uv).rgb;
     vec4 f = texture(bloom, uv);
     vec3 glow = f.rgb;
+    if (!bloomBlurred) {
+        vec2 o = vec2(0.0, 3.0 / viewport.y);
+        glow = 0.40 * f.rgb + 0.23 * (texture(bloom, uv + o).rgb + texture(bloom, uv - o).rgb)
+             + 0.07 * (texture(bloom, uv + 2.0 * o).rgb + texture(bloom, uv - 2.0 * o).rgb);
+    }
     c *= 1.0 - 0.47 * f.a;
     c += 0.14 * glow;
     vec2 vig = (uv - 0.5) * vec2(1.18, 1.0);
@@ -117,7 +125,7 @@ void main() {
     } else if (postMode == 3) {
         verticalBlurPass();
     } else {
-        compositePass();
+        compositePass(postMode == 4);
     }
 #elif POST_MODE == 0
     brightPass();
@@ -125,7 +133,9 @@ void main() {
     blurPass();
 #elif POST_MODE == 3
     verticalBlurPass();
+#elif POST_MODE == 4
+    compositePass(true);
 #else
-    compositePass();
+    compositePass(false);
 #endif
 }

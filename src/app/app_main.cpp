@@ -96,6 +96,9 @@ void printBenchmarkReport(const AppRun& run) {
     std::fwrite(report.data(), 1, report.size(), stdout);
     std::fflush(stdout);
     if (!run.options.reportPath.empty()) writeReportFile(run.options.reportPath, report);
+    // Outside the report, once it is written: a graphics card must show 0
+    // here, every program having been built before the frames.
+    std::fprintf(stderr, "Programs linked inside frames: %d\n", run.renderer.programsLinkedInFrames);
 }
 
 // Start of the loop state once every object exists.

@@ -171,6 +171,15 @@ float viewHeading(const AppRun& run) {
     return t ? t->heading : 0.0f;
 }
 
+// Interactive frames on a software rasteriser are swapped in during the next
+// frame, once its shadow maps are queued, so that this thread prepares that
+// frame while the rasteriser finishes the last: a frame more of latency, which
+// a graphics card need not pay. A benchmark swaps and drains every frame, so
+// that its time holds that frame's drawing.
+bool deferredSwap(const AppRun& run) {
+    return !run.benchmark && run.renderer.software && run.renderer.profile.shadows;
+}
+
 // Swaps in the frame the last pass of the loop drew, if it is still waiting.
 void presentFrame(AppRun& run) {
     if (!run.presentPending) return;
@@ -212,7 +221,10 @@ void fillFrameInfo(AppRun& run, int width, int height, float dt, bool hudOut, do
     f.startFade = run.startCameraTimer / startSweepSeconds;
     f.startPlaceName = run.startPlaceName.empty() ? nullptr : &run.startPlaceName;
     f.cameraLabel = now < run.cameraLabelUntil && !run.menu.open ? &run.cameraLabel : nullptr;
-    f.shadowsQueued = [&run] { presentFrame(run); };
+    if (deferredSwap(run))
+        f.shadowsQueued = [&run] { presentFrame(run); };
+    else
+        f.shadowsQueued = nullptr;
 }
 
 void captureStep(AppRun& run, int width, int height) {
@@ -309,12 +321,14 @@ bool runFrame(AppRun& run) {
 
     careerAutosave(run, now);
 
-    // Swapped in during the next frame, once its shadows are queued; the
-    // loop swaps in the last one when it ends. Without shadow maps there is
-    // nothing to prepare ahead, and the frame is swapped in at once.
+    // A deferred frame is swapped in during the next one, once its shadows
+    // are queued; the loop swaps in the last one when it ends. Without shadow
+    // maps there is nothing to prepare ahead, and the frame is swapped in at
+    // once.
     run.presentPending = true;
-    if (!run.renderer.profile.shadows) presentFrame(run);
+    if (!deferredSwap(run)) presentFrame(run);
     if (run.benchmark) {
+        gl.Finish();
         GLenum error = gl.GetError();
         if (error != GL_NO_ERROR) throw std::runtime_error("OpenGL error " + std::to_string(error));
         BenchmarkTotals& b = run.bench;

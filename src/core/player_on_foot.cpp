@@ -21,6 +21,9 @@ namespace {
 
 constexpr float bodyRadius = 0.29f;     // m
 constexpr float standingHeight = 1.77f; // m; crouching takes 0.63 m off
+// The figure's knees dip at touch-down and straighten over this time (the dip
+// follows a half sine of the timer).
+constexpr float landingDipSeconds = 0.5f; // s
 constexpr float hardDiveSpeed = 25.0f;  // m/s into deep water
 constexpr float freefallSpeed = 6.0f;   // m/s
 constexpr float freefallHeight = 4.7f;  // m above the ground
@@ -301,10 +304,14 @@ void FootStep::animate(Vec3 stepStart) {
     }
     game.distanceMoved += std::hypot(p.x - stepStart.x, p.z - stepStart.z);
     blend(c.turnRate, wrapAngle(t.heading - t.previousHeading) / dt, 10.0f);
+    c.landingTimer = std::max(c.landingTimer - dt, 0.0f);
     if (!c.swimming && !riding() && p.y > groundHeight(p) + 0.06f) {
         c.airTime += dt;
     } else {
-        if (c.airTime > 0.15f) c.landingSquash = std::min(1.1f * c.airTime + 0.35f, 1.0f);
+        if (c.airTime > 0.15f) {
+            c.landingSquash = std::min(1.1f * c.airTime + 0.35f, 1.0f);
+            c.landingTimer = landingDipSeconds;
+        }
         c.airTime = 0;
     }
     c.landingSquash = std::max(c.landingSquash - 3.4f * dt, 0.0f);
@@ -355,6 +362,8 @@ void stepPlayerOnFoot(Game& game, const ControlInput& in, float dt, Vec3 stepSta
     // Where there is no room to stand the player stays crouched.
     const bool lowCeiling = game.world.overlapsCapsule(step.t.position, bodyRadius, standingHeight, true);
     step.blend(c.crouch, (in.crouch || lowCeiling) ? 1.0f : 0.0f, 14.0f);
+    // The figure crouches as far as the body does.
+    c.climbPose = c.crouch;
     const float height = standingHeight - 0.63f * c.crouch;
     const bool roofJump = in.climb && game.roofRide.ridingRoof;
 

@@ -71,7 +71,7 @@ void addCharacter(Hasher& h, const Character& c) {
           c.inVehicle, c.swimming, c.verticalSpeed, c.crouch, c.stamina, c.sprintBoost, c.sprintTapTimer,
           c.shovePhase, c.shoveCooldown, c.punchPhase, c.health, c.surrenderBlend, c.hurtFlash, c.burnTimer,
           c.aimBlend, c.handsUpBlend, c.punchCooldown, c.breath, c.drowning, c.drownTimer, c.landingSquash,
-          c.turnRate, c.airTime);
+          c.climbPose, c.landingTimer, c.turnRate, c.airTime);
 }
 
 // The whole moving state of an engaged body; the contact cache steers the

@@ -41,9 +41,10 @@ struct FrameInfo {
     const std::string* startPlaceName = nullptr;
     const std::string* cameraLabel = nullptr;
     // Called once this frame's shadow maps are queued, before anything is
-    // drawn into the window: the application presents the previous frame
-    // there, so that the drawing thread prepares this frame while a software
-    // rasteriser still finishes the last one. Empty: nothing to do.
+    // drawn into the window: on a software rasteriser the application
+    // presents the previous interactive frame there, so that the drawing
+    // thread prepares this frame while the rasteriser still finishes the last
+    // one. Empty: nothing to do.
     std::function<void()> shadowsQueued;
 };
 

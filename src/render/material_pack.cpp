@@ -25,21 +25,6 @@ float readF32(const std::vector<unsigned char>& bytes, std::size_t at) {
     return v;
 }
 
-// A compressed array upload is refused when a level's edge is not a whole
-// number of blocks or when the edge of the pack's level differs from the
-// texture's own (below 4 texels the pack still stores 4). Refusing such a pack
-// up front keeps a GL error from being left for a later frame to trip on.
-bool glAcceptsLayout(int size, int levels) {
-    if (size > materialMaxSize)
-        return false;
-    for (int m = 0; m < levels; ++m) {
-        int edge = size >> m;
-        if (edge < 4 || edge % 4 != 0)
-            return false;
-    }
-    return true;
-}
-
 // Lays out one chain from `offset`; throws when a level runs past the end.
 std::vector<MaterialLevel> layOutChain(const MaterialPack& pack, std::size_t& offset) {
     std::vector<MaterialLevel> chain;
@@ -81,7 +66,8 @@ MaterialPack parseMaterialPack(std::vector<unsigned char> bytes) {
     std::size_t chainStart = headerBytes + 12 * std::size_t(layers);
     if (bytes.size() < chainStart)
         return none;
-    if (!glAcceptsLayout(size, levels))
+    // Larger edges are not given to every driver.
+    if (size > materialMaxSize)
         return none;
 
     MaterialPack pack;
@@ -102,13 +88,6 @@ MaterialPack parseMaterialPack(std::vector<unsigned char> bytes) {
 MaterialPack loadMaterialPack(const std::filesystem::path& shaderDirectory) {
     return parseMaterialPack(
         readPackBytes(assetFileBesideShaders(shaderDirectory, "materials", "materials.bin"), "materials.bin"));
-}
-
-bool softwareRasteriser(std::string_view rendererName) {
-    constexpr std::string_view names[] = {"llvmpipe", "softpipe", "swrast"};
-    for (std::string_view software : names)
-        if (rendererName.find(software) != std::string_view::npos) return true;
-    return false;
 }
 
 std::span<const unsigned char> materialLevelBytes(const MaterialPack& pack, const MaterialLevel& level) {

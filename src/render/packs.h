@@ -71,10 +71,10 @@ int materialLevelEdge(int size, int level);
 std::uint64_t materialLayerBytes(int edge);
 
 // Validates the header (magic, version 1, 1..8 layers, size > 3, levels > 0,
-// header and means present) and the sizes the GL accepts for a BC array
-// (every level at least 4 texels and a multiple of 4, size within the GL's
-// limit); a pack failing either gives `layers` 0 silently. A level running
-// past the end of the bytes throws std::runtime_error "material pack truncated".
+// header and means present, size within the edge every driver takes); a pack
+// failing it gives `layers` 0 silently. A level running past the end of the
+// bytes throws std::runtime_error "material pack truncated". Level edges that
+// are not whole blocks are read as stored: (edge / 4)^2 blocks a layer.
 MaterialPack parseMaterialPack(std::vector<unsigned char> bytes);
 
 // Reads "materials/materials.bin" beside the shader directory (the built-in
@@ -83,13 +83,6 @@ MaterialPack loadMaterialPack(const std::filesystem::path& shaderDirectory);
 
 // The blocks of one level of a chain.
 std::span<const unsigned char> materialLevelBytes(const MaterialPack& pack, const MaterialLevel& level);
-
-// Whether the driver's renderer string names a software rasteriser
-// (llvmpipe, softpipe, swrast). Such a driver takes the material arrays
-// without anisotropic filtering, which it does by visiting every texel of the
-// footprint (many times the frame at grazing angles), and decoded to plain
-// texels, since it would decode a compressed block at every texel fetched.
-bool softwareRasteriser(std::string_view rendererName);
 
 // The texels of one level of a chain: RGBA, 4 bytes a texel, from BC3 blocks;
 // RG, 2 bytes a texel, from BC5 blocks. Layers one after the other, each

@@ -28,6 +28,65 @@ const ShaderProgram& usePostStep(Renderer& r, VariantIndex step, const FrameInfo
     return post;
 }
 
+// The whole FXAA pass: the edge program on every pixel of the output, where
+// the pixels on no edge come out as the image sampled at their centre.
+void wholeFxaa(Renderer& r, const FrameInfo& frame, int W, int H) {
+    const ShaderProgram& fxaa = r.programs[programFxaa];
+    gl.BindFramebuffer(GL_FRAMEBUFFER, frame.outputFramebuffer);
+    gl.Viewport(0, 0, W, H);
+    gl.BindTextureUnit(0, r.ldrColor);
+    gl.UseProgram(GLuint(fxaa.program));
+    setViewport(fxaa, r.targetWidth, r.targetHeight);
+    fullScreenTriangle();
+}
+
+void runFxaa(Renderer& r, const FrameInfo& frame, int W, int H) {
+    const int w = r.targetWidth, h = r.targetHeight;
+    // A software rasteriser runs the whole edge search for every pixel,
+    // even those that discard at its first test, but it skips the pixels
+    // that fail an early depth test. So a first pass runs that test
+    // alone and marks the pixels on an edge in the output's depth buffer,
+    // and the edge program then runs only where the mark passes. The pixels
+    // on no edge come out as the image sampled at their centre: unscaled,
+    // the marking pass writes them itself, else a blit writes them all.
+    // An output without a depth buffer passes every pixel to the edge
+    // program, which then discards the same ones itself. Should one of these
+    // programs not build, the whole pass stands in for them.
+    const bool sameSize = w == W && h == H;
+    const VariantIndex marking = sameSize ? variantFxaaSameSizeEdges : variantFxaaEdges;
+    const VariantIndex search = sameSize ? variantFxaaSameSize : variantFxaaOnEdges;
+    if (!variantBuilt(r, marking) || !variantBuilt(r, search)) {
+        wholeFxaa(r, frame, W, H);
+        return;
+    }
+    const ShaderProgram& edges = variantProgram(r, marking);
+    const ShaderProgram& fxaa = variantProgram(r, search);
+    if (!sameSize)
+        gl.BlitNamedFramebuffer(r.ldrFramebuffer, frame.outputFramebuffer, 0, 0, w, h, 0, 0, W, H,
+                                GL_COLOR_BUFFER_BIT, GL_LINEAR);
+    gl.BindFramebuffer(GL_FRAMEBUFFER, frame.outputFramebuffer);
+    gl.Viewport(0, 0, W, H);
+    gl.BindTextureUnit(0, r.ldrColor);
+    gl.UseProgram(GLuint(edges.program));
+    setViewport(edges, w, h);
+    gl.Enable(GL_DEPTH_TEST);
+    gl.DepthFunc(GL_ALWAYS);
+    gl.DepthMask(GL_TRUE);
+    if (!sameSize) gl.ColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+    fullScreenTriangle();
+    gl.ColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    // The marks lie at depth 0, the rest at 1, and the edge program's
+    // triangle at 0.5.
+    gl.DepthMask(GL_FALSE);
+    gl.DepthFunc(GL_GEQUAL);
+    gl.UseProgram(GLuint(fxaa.program));
+    setViewport(fxaa, w, h);
+    fullScreenTriangle();
+    gl.Disable(GL_DEPTH_TEST);
+    gl.DepthMask(GL_TRUE);
+    gl.DepthFunc(GL_LESS);
+}
+
 }
 
 void runPostProcess(Renderer& r, const FrameInfo& frame, PassClock* clock) {
@@ -58,19 +117,26 @@ void runPostProcess(Renderer& r, const FrameInfo& frame, PassClock* clock) {
     fullScreenTriangle();
     if (clock) clock->mark("blur");
 
-    // Vertical blur back into the first bloom target. Its taps lie 3 pixels
-    // of the composite's target apart, the window's when there is no FXAA.
-    const ShaderProgram& vertical = usePostStep(r, variantPostVerticalBlur, frame, 3);
-    gl.BindFramebuffer(GL_FRAMEBUFFER, r.bloomFramebuffers[0]);
-    gl.ProgramUniform2f(GLuint(vertical.program), vertical.viewport, float(w2),
-                        0.5f * float(r.profile.fxaa ? h : H));
-    gl.BindTextureUnit(0, r.bloomTextures[1]);
-    fullScreenTriangle();
-    if (clock) clock->mark("vblur");
+    // A software rasteriser blurs vertically at the bloom's half size, back
+    // into the first bloom target, rather than with taps at every pixel of
+    // the composite. Its taps lie 3 pixels of the composite's target apart,
+    // the window's when there is no FXAA, as the composite's own would.
+    GLuint bloom = r.bloomTextures[1];
+    if (r.halfSizeBloomBlur) {
+        const ShaderProgram& vertical = usePostStep(r, variantPostVerticalBlur, frame, 3);
+        gl.BindFramebuffer(GL_FRAMEBUFFER, r.bloomFramebuffers[0]);
+        gl.ProgramUniform2f(GLuint(vertical.program), vertical.viewport, float(w2),
+                            0.5f * float(r.profile.fxaa ? h : H));
+        gl.BindTextureUnit(0, r.bloomTextures[1]);
+        fullScreenTriangle();
+        bloom = r.bloomTextures[0];
+        if (clock) clock->mark("vblur");
+    }
 
     // Composite: into the LDR image for FXAA, else straight into the window,
     // where the linear filter scales the HDR image to the window size.
-    const ShaderProgram& composite = usePostStep(r, variantPostComposite, frame, 2);
+    const ShaderProgram& composite = r.halfSizeBloomBlur ? usePostStep(r, variantPostCompositeBlurred, frame, 4)
+                                                         : usePostStep(r, variantPostComposite, frame, 2);
     if (r.profile.fxaa) {
         gl.BindFramebuffer(GL_FRAMEBUFFER, r.ldrFramebuffer);
         gl.Viewport(0, 0, w, h);
@@ -81,47 +147,12 @@ void runPostProcess(Renderer& r, const FrameInfo& frame, PassClock* clock) {
         setViewport(composite, W, H);
     }
     gl.BindTextureUnit(0, r.hdrColor);
-    gl.BindTextureUnit(2, r.bloomTextures[0]);
+    gl.BindTextureUnit(2, bloom);
     fullScreenTriangle();
     if (clock) clock->mark("composite");
 
     if (r.profile.fxaa) {
-        // A software rasteriser runs the whole edge search for every pixel,
-        // even those that discard at its first test, but it skips the pixels
-        // that fail an early depth test. So a first pass runs that test
-        // alone and marks the pixels on an edge in the output's depth buffer,
-        // and the edge program then runs only where the mark passes. The pixels
-        // on no edge come out as the image sampled at their centre: unscaled,
-        // the marking pass writes them itself, else a blit writes them all.
-        // An output without a depth buffer passes every pixel to the edge
-        // program, which then discards the same ones itself.
-        const bool sameSize = w == W && h == H;
-        const ShaderProgram& edges = variantProgram(r, sameSize ? variantFxaaSameSizeEdges : variantFxaaEdges);
-        const ShaderProgram& fxaa = sameSize ? variantProgram(r, variantFxaaSameSize) : r.programs[programFxaa];
-        if (!sameSize)
-            gl.BlitNamedFramebuffer(r.ldrFramebuffer, frame.outputFramebuffer, 0, 0, w, h, 0, 0, W, H,
-                                    GL_COLOR_BUFFER_BIT, GL_LINEAR);
-        gl.BindFramebuffer(GL_FRAMEBUFFER, frame.outputFramebuffer);
-        gl.Viewport(0, 0, W, H);
-        gl.BindTextureUnit(0, r.ldrColor);
-        gl.UseProgram(GLuint(edges.program));
-        setViewport(edges, w, h);
-        gl.Enable(GL_DEPTH_TEST);
-        gl.DepthFunc(GL_ALWAYS);
-        gl.DepthMask(GL_TRUE);
-        if (!sameSize) gl.ColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
-        fullScreenTriangle();
-        gl.ColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-        // The marks lie at depth 0, the rest at 1, and the edge program's
-        // triangle at 0.5.
-        gl.DepthMask(GL_FALSE);
-        gl.DepthFunc(GL_GEQUAL);
-        gl.UseProgram(GLuint(fxaa.program));
-        setViewport(fxaa, w, h);
-        fullScreenTriangle();
-        gl.Disable(GL_DEPTH_TEST);
-        gl.DepthMask(GL_TRUE);
-        gl.DepthFunc(GL_LESS);
+        runFxaa(r, frame, W, H);
         if (clock) clock->mark("fxaa");
     }
     gl.Viewport(0, 0, W, H);

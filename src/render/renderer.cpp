@@ -2,8 +2,10 @@
 
 #include <cstddef>
 #include <stdexcept>
+#include <string_view>
 
 #include "render/packs.h"
+#include "render/rasteriser.h"
 #include "render/render_passes.h"
 
 namespace dv {
@@ -30,6 +32,12 @@ GLuint newBuffer() {
     gl.CreateBuffers(1, &name);
     return name;
 }
+
+std::string_view rendererString() {
+    const char* name = reinterpret_cast<const char*>(gl.GetString(GL_RENDERER));
+    return name ? name : "";
+}
+
 GLuint newFramebuffer() {
     GLuint name = 0;
     gl.CreateFramebuffers(1, &name);
@@ -60,7 +68,8 @@ void setupMeshVertexArray(GLuint vao, GLuint vertexBuffer, GLuint instanceBuffer
     }
 }
 
-Renderer::Renderer(std::filesystem::path directory, int shadowMapSize) : shaderDirectory(std::move(directory)) {
+Renderer::Renderer(std::filesystem::path directory, int shadowMapSize)
+    : software(softwareRasteriser(rendererString())), shaderDirectory(std::move(directory)) {
     reloadShaders(*this, true, true);
     shadowSize = shadowMapSize;
     profile = qualitySettings(1, 1.0f);
@@ -97,10 +106,11 @@ Renderer::Renderer(std::filesystem::path directory, int shadowMapSize) : shaderD
     surfaceArray = makeSurfaceArray();
     loadMaterialPack(*this, shaderDirectory);
 
-    const char* rendererName = reinterpret_cast<const char*>(gl.GetString(GL_RENDERER));
-    depthFirst = softwareRasteriser(rendererName ? rendererName : "");
-    flushInParts = depthFirst;
-    alternateCascades = depthFirst;
+    depthFirst = software;
+    flushInParts = software;
+    alternateCascades = software;
+    coarseFarWater = software;
+    halfSizeBloomBlur = software;
 
     passInstances.reserve(16000);
     ui.vertices.reserve(36000);

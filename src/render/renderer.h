@@ -74,12 +74,19 @@ public:
     Renderer(const Renderer&) = delete;
     Renderer& operator=(const Renderer&) = delete;
 
+    // Decided once from the renderer string (softwareRasteriser): whether
+    // this run takes the savings that change pixels, latency or a benchmark
+    // figure. A graphics card draws the whole picture and builds every
+    // program before the frames that use it.
+    bool software = false;
     std::filesystem::path shaderDirectory;
     std::array<ShaderProgram, programCount> programs;
     // The programs the frame draws with, specialised from the eight
-    // (programVariants). Each is built the first time a frame needs it, so a
-    // run compiles only the variants of its own settings; one that fails to
-    // build is not retried until the next reload, and its program stands in.
+    // (programVariants). On a graphics card all of them are built at start-up
+    // and by every reload, so that no frame waits on a link. On a software
+    // rasteriser each is built the first time a frame needs it, so a run
+    // compiles only the variants of its own settings. One that fails to build
+    // is not retried until the next reload, and its program stands in.
     std::array<ShaderProgram, variantCount> variants;
     std::array<bool, variantCount> variantFailed{};
     // The scene variants again without the lamps (LAMPS 0), for frames in
@@ -88,6 +95,8 @@ public:
     std::array<bool, variantCount> lamplessFailed{};
     std::vector<int64_t> shaderFileTimes;
     std::string statusText;
+    // Variants linked while a frame was being drawn, since construction.
+    int programsLinkedInFrames = 0;
     int shadowSize = 0;
 
     GLuint meshVertexArray = 0, meshVertexBuffer = 0, instanceBuffer = 0;
@@ -122,6 +131,11 @@ public:
     // map or frames without one) and the camera moved its slice by little: a
     // cut or a turn has it drawn at once.
     bool alternateCascades = false;
+    // On a software rasteriser the water strips far from the eye are drawn
+    // with their coarse grids, and the bloom's vertical blur runs at its half
+    // size ahead of the composite (water_meshes.h, post_process.cpp).
+    bool coarseFarWater = false;
+    bool halfSizeBloomBlur = false;
     std::uint32_t shadowFrame = 0;
     std::array<KeptCascade, shadowCascadeCount> keptCascades{};
     float farPlane = 900.0f; // Metres
@@ -178,16 +192,21 @@ GLuint createRenderTexture(GLenum internalFormat, int width, int height, GLenum 
 void releaseRenderTargets(Renderer& r);
 
 // Rebuilds all eight programs when a shader file changed (or always with
-// force), and drops their variants for the frames to rebuild. During play a failure keeps the old programs and sets the status
+// force), and their variants: on a graphics card every one a frame can use,
+// at once; on a software rasteriser each when a frame first needs it. During
+// play a failure of the eight keeps the old programs and sets the status
 // line; at start-up it escapes.
 void reloadShaders(Renderer& r, bool force, bool startUp);
 // The application's poll (about every 0.4 s, and forced by F5).
 void pollShaderReload(Renderer& r, bool force);
-// A variant for drawing, built now when no frame has needed it since the
-// last reload. When it does not build, the status line says so, the error
-// goes to standard error, and the program it was made from stands in: that
-// program computes the same for every case, only more slowly.
+// A variant for drawing, built now (and counted as linked inside a frame)
+// when it was not built before. When it does not build, the error goes to
+// standard error and the program it was made from stands in: that program
+// computes the same for every case, only more slowly, so the status line
+// keeps what the reload of the eight programs set.
 const ShaderProgram& variantProgram(Renderer& r, VariantIndex variant, bool lamps = true);
+// Whether a variant has its own program (built now when it was not yet).
+bool variantBuilt(Renderer& r, VariantIndex variant);
 
 // Profile hand-over: re-creates the shadow map when its size changes and the
 // render targets on the next frame.

@@ -58,7 +58,8 @@ enum VariantIndex {
     variantSceneGroundPhotoDry, variantWaterBedMiddle, variantWaterBedFar, variantWaterSurfaceFar,
     variantWaterSurfaceCalm, variantWaterSurfaceFarCalm, variantFxaaEdges, variantFxaaSameSizeEdges,
     variantWaterSurfaceUnreflected, variantWaterSurfaceFarUnreflected, variantWaterSurfaceCalmUnreflected,
-    variantWaterSurfaceFarCalmUnreflected,
+    variantWaterSurfaceFarCalmUnreflected, variantPostCompositeBlurred,
+    variantFxaaOnEdges,
     variantCount
 };
 
@@ -82,7 +83,7 @@ constexpr std::array<ProgramVariant, variantCount> programVariants = {{
     {programPost, "vertical blur", "#define POST_MODE 3\n"},
     {programScene, "depth", "#define SCENE_KIND 5\n#define SHADOWS 0\n#define DEPTH_ONLY 1\n"},
     {programScene, "vegetation depth", "#define SCENE_KIND 4\n#define SHADOWS 0\n#define DEPTH_ONLY 1\n"},
-    {programFxaa, "same size", "#define SAME_SIZE 1\n"},
+    {programFxaa, "same size", "#define SAME_SIZE 1\n#define EDGES_ONLY 1\n"},
     {programDepth, "shadow without wind", "#define WIND 0\n"},
     {programScene, "ground, photo, shadowed", "#define SCENE_KIND 1\n#define SHADOWS 1\n#define GROUND_PHOTO 1\n"},
     {programScene, "ground, photo", "#define SCENE_KIND 1\n#define SHADOWS 0\n#define GROUND_PHOTO 1\n"},
@@ -101,6 +102,8 @@ constexpr std::array<ProgramVariant, variantCount> programVariants = {{
     {programWater, "surface without wakes or reflections", "#define WATER_LAYER 1\n#define WAKES 0\n#define REFLECT 0\n"},
     {programWater, "far surface without wakes or reflections",
      "#define WATER_LAYER 1\n#define WATER_FAR 1\n#define WAKES 0\n#define REFLECT 0\n"},
+    {programPost, "composite of the blurred bloom", "#define POST_MODE 4\n"},
+    {programFxaa, "on edges", "#define EDGES_ONLY 1\n"},
 }};
 
 // The scene variant for a kind (not `general`), with or without shadow

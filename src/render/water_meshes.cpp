@@ -257,7 +257,8 @@ WaterMesh buildWaterMesh(const ParallelRunner& parallel) {
     return mesh;
 }
 
-WaterRange waterStripRange(const WaterStrip& strip, Vec3 eye, float detailScale) {
+WaterRange waterStripRange(const WaterStrip& strip, Vec3 eye, float detailScale, bool coarseFar) {
+    if (!coarseFar) return {strip.firstIndex, strip.indexCount};
     float sum = 0.0f;
     for (int a = 0; a < 3; ++a) {
         float v = (&eye.x)[a];

@@ -33,11 +33,12 @@ constexpr float seaTileSize = 144.0f;     // m
 constexpr float seaTileReach = 2808.0f;   // Tiles cover -reach .. reach in x and z
 constexpr float openOceanReach = 4536.0f; // The four open-ocean strips reach this far
 constexpr float inlandWaterThreshold = -0.42f; // m: a wild cell with terrain below holds a pool
-// Strips farther than this from the eye (times the profile's detail scale)
-// are drawn with their coarse grid. Seen that far at a grazing angle a fine
-// cell is a pixel or two tall, and every triangle costs the same to set up
-// however small it is; on a software rasteriser the fine grids of the coast
-// beyond this took a tenth of the frame.
+// On a software rasteriser strips farther than this from the eye (times the
+// profile's detail scale) are drawn with their coarse grid. Seen that far at
+// a grazing angle a fine cell is a pixel or two tall, and every triangle
+// costs the same to set up however small it is; the fine grids of the coast
+// beyond this took a tenth of the frame there. The coarse grid under-samples
+// the shorter waves, so a graphics card draws every strip whole.
 constexpr float waterFarDistance = 150.0f; // m
 
 // Runs body(0) .. body(count - 1), each once, perhaps on several threads; an
@@ -53,11 +54,12 @@ float seaSurfaceCell(float nearestCoast);
 // Points are shared by the bed and the surface of a place when both have the
 // same grid, since both carry the bed's heights.
 WaterMesh buildWaterMesh(const ParallelRunner& parallel = {});
-// The index range a strip is drawn with from the eye: fine near, coarse far.
+// The index range a strip is drawn with from the eye: its whole grid, or
+// with `coarseFar` its coarse grid when far.
 struct WaterRange {
     uint32_t first = 0, count = 0;
 };
-WaterRange waterStripRange(const WaterStrip& strip, Vec3 eye, float detailScale);
+WaterRange waterStripRange(const WaterStrip& strip, Vec3 eye, float detailScale, bool coarseFar);
 
 class Renderer;
 struct Transform;

@@ -115,7 +115,7 @@ void setWaveUniforms(Renderer& r, const FrustumPlanes& planes, const OcclusionGr
                 gl.UseProgram(GLuint(water->program));
                 current = water;
             }
-            WaterRange range = waterStripRange(strip, eye, r.profile.detailScale);
+            WaterRange range = waterStripRange(strip, eye, r.profile.detailScale, r.coarseFarWater);
             gl.DrawElements(GL_TRIANGLES, GLsizei(range.count), GL_UNSIGNED_INT,
                             reinterpret_cast<const void*>(size_t(range.first) * sizeof(uint32_t)));
             flushSubmitted(r, unflushed, long(range.count));

@@ -26,10 +26,7 @@ constexpr int clothMaterial = 8;
 
 float ss(float x) { return smoothstep(0.0f, 1.0f, x); }
 
-// The pose numbers the on-foot figure takes from the player's record. The
-// landing squash decays from 1 to 0 after a landing; as a rising timer it
-// drives the figure's knee dip. The climb pose stays 0: it raises the arms,
-// which a crouch does not.
+// The pose numbers the on-foot figure takes from the player's record.
 FigurePose playerPose(const Character& c) {
     FigurePose pose;
     pose.walkPhase = c.walkPhase;
@@ -41,7 +38,8 @@ FigurePose playerPose(const Character& c) {
     pose.attackPose = c.punchPhase;
     pose.handsUp = c.handsUpBlend;
     pose.aim = c.aimBlend;
-    pose.landingTimer = c.landingSquash > 0 ? 1.0f - c.landingSquash : 0.0f;
+    pose.climbPose = c.climbPose;
+    pose.landingTimer = c.landingTimer;
     pose.headingRate = c.turnRate;
     pose.airTime = c.airTime;
     return pose;

@@ -135,3 +135,42 @@ TEST(BenchmarkRun, ManhuntSendsPatrolCarsAndARoadblock) {
     ASSERT_NE(at, std::string::npos) << r.out;
     EXPECT_GT(std::stod(r.out.substr(at + line.size())), 0.0) << r.out.substr(at, 40);
 }
+
+// The graphics-card path (forced here) builds every program before the first
+// frame and links none inside one; the software rasteriser's links them as
+// the frames first need them. Both draw the same run: apart from the timing
+// (and the shadow casters, which a software rasteriser draws in turns far
+// off), their reports agree line for line.
+TEST(BenchmarkRun, GraphicsCardPathLinksNoProgramInsideFrames) {
+    auto runPath = [](const std::string& path) {
+        return dvtest::runEngine(with(smallBenchmark, {"--benchmark", "3", "--scene", "city"}),
+                                 {"DV_RASTERISER=" + path});
+    };
+    auto hardwareRun = std::async(std::launch::async, runPath, "hardware");
+    dvtest::ProcessResult software = runPath("software");
+    dvtest::ProcessResult hardware = hardwareRun.get();
+    ASSERT_EQ(hardware.exitCode, 0) << hardware.err;
+    ASSERT_EQ(software.exitCode, 0) << software.err;
+    EXPECT_EQ(reportValue(hardware.err, "Programs linked inside frames: "), 0) << hardware.err;
+    EXPECT_GT(reportValue(software.err, "Programs linked inside frames: "), 0) << software.err;
+
+    const char* varying[] = {"Mean FPS: ", "1% low FPS", "Frame time p50/p95/p99", "Frames at or below",
+                             "Longest frame", "Peak instances", "CPU sim", "CPU render", "GPU + present wait",
+                             "Peak process working set", "Private commit"};
+    auto untimed = [&](const std::string& out) {
+        std::vector<std::string> lines;
+        size_t start = out.find("Frames: ");
+        for (size_t at = start; at != std::string::npos && at < out.size();) {
+            size_t end = out.find('\n', at);
+            std::string line = out.substr(at, end == std::string::npos ? std::string::npos : end - at);
+            bool timed = false;
+            for (const char* label : varying) timed = timed || line.rfind(label, 0) == 0;
+            if (!timed) lines.push_back(line);
+            at = end == std::string::npos ? end : end + 1;
+        }
+        return lines;
+    };
+    std::vector<std::string> fromHardware = untimed(hardware.out), fromSoftware = untimed(software.out);
+    EXPECT_GE(fromSoftware.size(), 11u);
+    EXPECT_EQ(fromHardware, fromSoftware);
+}

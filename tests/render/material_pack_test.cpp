@@ -3,6 +3,7 @@
 #include <cstring>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "platform/resources.h"
 #include "render/packs.h"
@@ -116,26 +117,34 @@ TEST(MaterialPack, LevelsNeverGoBelowFourTexels) {
     EXPECT_EQ(dv::materialLayerBytes(512), 128u * 128 * 16);
 }
 
-TEST(MaterialPack, SizesTheGlWouldRefuseAreNotLoaded) {
+// Level edges that are not whole blocks are read as stored, (edge / 4)^2
+// blocks a layer; only an edge past what every driver takes is refused.
+TEST(MaterialPack, LevelsThatAreNotWholeBlocksAreRead) {
     struct Case {
         const char* what;
         Bytes bytes;
         int layers;
+        std::vector<int> edges;
     };
     const Case cases[] = {
-        // Edges 6, 4, 4 at 16 bytes a layer: the first is not whole blocks, the
-        // others are larger than the texture's 3 x 3 and 1 x 1 levels.
-        {"size 6, three levels", materialPack(1, 6, 3, 2 * 3 * 16), 0},
-        {"level below four texels", materialPack(1, 8, 3, 2 * (64 + 16 + 16)), 0},
-        {"level not a multiple of four", materialPack(1, 20, 2, 2 * (25 * 16 + 4 * 16)), 0},
-        {"edge over the GL limit", materialPack(1, 1 << 30, 1, 64), 0},
-        {"whole blocks down to four texels", materialPack(2, 8, 2, 2 * 2 * (64 + 16)), 2},
+        {"size 6, three levels", materialPack(1, 6, 3, 2 * 3 * 16), 1, {6, 4, 4}},
+        {"level below four texels", materialPack(1, 8, 3, 2 * (64 + 16 + 16)), 1, {8, 4, 4}},
+        {"level not a multiple of four", materialPack(1, 20, 2, 2 * (25 * 16 + 4 * 16)), 1, {20, 10}},
+        {"whole blocks down to four texels", materialPack(2, 8, 2, 2 * 2 * (64 + 16)), 2, {8, 4}},
+        {"edge over the GL limit", materialPack(1, 1 << 30, 1, 64), 0, {}},
     };
     for (const Case& c : cases) {
         dv::MaterialPack pack;
         EXPECT_NO_THROW(pack = dv::parseMaterialPack(c.bytes)) << c.what;
         EXPECT_EQ(pack.layers, c.layers) << c.what;
+        ASSERT_EQ(pack.colorLevels.size(), c.edges.size()) << c.what;
+        for (size_t m = 0; m < c.edges.size(); ++m) {
+            EXPECT_EQ(pack.colorLevels[m].edge, c.edges[m]) << c.what << " level " << m;
+            EXPECT_EQ(pack.normalLevels[m].edge, c.edges[m]) << c.what << " level " << m;
+        }
     }
+    // One byte short of the S = 6 pack's last level is truncated.
+    EXPECT_EQ(truncationMessage(materialPack(1, 6, 3, 2 * 3 * 16 - 1)), "material pack truncated");
 }
 
 TEST(MaterialPack, HugeLevelsAreTruncatedWithoutOverflow) {
@@ -152,22 +161,4 @@ TEST(MaterialPack, EmptyFileTakesTheBuiltInPackAndABrokenOneDoesNot) {
     EXPECT_EQ(dv::loadMaterialPack(shaders).layers, 5);
     dvtest::writeFile(file, "PLMT broken");
     EXPECT_EQ(dv::loadMaterialPack(shaders).layers, 0);
-}
-
-// The renderer string tells a software rasteriser from a GPU.
-TEST(MaterialPack, SoftwareRasteriserFromTheRendererString) {
-    struct Case {
-        const char* renderer;
-        bool software;
-    };
-    const Case cases[] = {
-        {"llvmpipe (LLVM 15.0.6, 256 bits)", true},
-        {"softpipe", true},
-        {"Mesa DRI swrast", true},
-        {"AMD Radeon RX 6600 (radeonsi, navi23, LLVM 15.0.6, DRM 3.49)", false},
-        {"NVIDIA GeForce RTX 3060/PCIe/SSE2", false},
-        {"Mesa Intel(R) UHD Graphics 620 (KBL GT2)", false},
-        {"", false},
-    };
-    for (const Case& c : cases) EXPECT_EQ(dv::softwareRasteriser(c.renderer), c.software) << c.renderer;
 }

@@ -311,7 +311,7 @@ TEST(PackRender, GroundCloseUpsTakeTheMaterialPackAndFallBackWithoutIt) {
     };
     // A software rasteriser (llvmpipe here) takes the texels decoded and
     // filters them without anisotropy; a GPU takes the blocks and 8.
-    const bool software = dv::softwareRasteriser(reinterpret_cast<const char*>(dv::gl.GetString(GL_RENDERER)));
+    const bool software = withPack.software;
     for (Array a : {Array{withPack.materialColorArray, software ? GLenum(GL_RGBA8) : GL_COMPRESSED_RGBA_S3TC_DXT5_EXT},
                     Array{withPack.materialNormalArray, software ? GLenum(GL_RG8) : GL_COMPRESSED_RG_RGTC2}}) {
         ASSERT_NE(a.texture, 0u);
@@ -378,19 +378,23 @@ TEST(PackRender, GroundCloseUpsTakeTheMaterialPackAndFallBackWithoutIt) {
         EXPECT_NEAR(withDetail / without, 1.0, 0.08) << (half == 0 ? "paving" : "asphalt");
     }
 
-    // Packs that cannot load leave no materials and nothing for a later
-    // frame's error check to find: a level the GL would refuse (20 texels,
-    // then 10, not whole blocks) and a pack one byte short.
-    std::string refused(reinterpret_cast<const char*>(builtin.data()), builtin.size());
-    refused[12] = 20;
-    refused[13] = 0;
-    refused[16] = 2;
-    writePack(dir / "refused", refused);
+    // Level edges that are not whole blocks (20 texels, then 10) are read
+    // and given to the GL decoded, at the texture's own edges: no error for a
+    // later frame's check to find. A pack one byte short loads nothing.
+    std::string uneven(reinterpret_cast<const char*>(builtin.data()), builtin.size());
+    uneven[12] = 20;
+    uneven[13] = 0;
+    uneven[16] = 2;
+    writePack(dir / "uneven", uneven);
     std::string shortPack(reinterpret_cast<const char*>(builtin.data()), builtin.size() - 1);
     writePack(dir / "short", shortPack);
-    EXPECT_EQ(loadError(withPack, dir / "refused" / "shaders"), "no error");
-    EXPECT_EQ(withPack.materialLayers, 0);
-    EXPECT_EQ(withPack.materialColorArray, 0u);
+    EXPECT_EQ(loadError(withPack, dir / "uneven" / "shaders"), "no error");
+    EXPECT_EQ(withPack.materialLayers, 5);
+    for (GLuint texture : {withPack.materialColorArray, withPack.materialNormalArray}) {
+        EXPECT_EQ(textureValue(texture, GL_TEXTURE_IMMUTABLE_LEVELS), 2);
+        EXPECT_EQ(textureLevelValue(texture, 1, GL_TEXTURE_WIDTH), 10);
+    }
+    EXPECT_EQ(dv::gl.GetError(), GLenum(GL_NO_ERROR));
     EXPECT_EQ(loadError(withPack, dir / "short" / "shaders"), "material pack truncated");
     EXPECT_EQ(withPack.materialLayers, 0);
     EXPECT_EQ(withPack.materialColorArray, 0u);
@@ -441,4 +445,58 @@ TEST(PackRender, DecodedMaterialLevelsMatchTheDriversDecoding) {
         }
         dv::gl.DeleteTextures(1, &texture);
     }
+}
+
+// A pack of edge 6 with three levels reads levels of edge 6, 4 and 4, one
+// block a layer each. The texture has the GL's levels of 6, 3 and 1 texels:
+// each takes its block's texels, those past the block repeating its last row
+// and column.
+TEST(PackRender, SixTexelPackReadsThreeLevels) {
+    TestGlContext context;
+    const std::filesystem::path dir = dvtest::freshTestDir("pack_render_six");
+    // One block per level and chain, each a single colour: BC3 with both
+    // colour endpoints the same 5:6:5 value and alpha 255; BC5 with both
+    // channels' endpoints the same.
+    const std::uint16_t colours[3] = {0xf800, 0x07e0, 0x001f}; // Red, green, blue
+    std::string bytes = "PLMT";
+    auto putI32 = [&](std::int32_t v) {
+        for (int i = 0; i < 4; ++i) bytes.push_back(char(std::uint32_t(v) >> (8 * i)));
+    };
+    putI32(1);
+    putI32(1);
+    putI32(6);
+    putI32(3);
+    bytes.append(12, '\0');
+    for (std::uint16_t c : colours) {
+        const unsigned char block[16] = {255, 255, 0, 0, 0, 0, 0, 0, (unsigned char)(c & 0xff), (unsigned char)(c >> 8),
+                                         (unsigned char)(c & 0xff), (unsigned char)(c >> 8), 0, 0, 0, 0};
+        bytes.append(reinterpret_cast<const char*>(block), 16);
+    }
+    for (int level = 0; level < 3; ++level) {
+        const unsigned char v = (unsigned char)(60 * (level + 1));
+        const unsigned char block[16] = {v, v, 0, 0, 0, 0, 0, 0, v, v, 0, 0, 0, 0, 0, 0};
+        bytes.append(reinterpret_cast<const char*>(block), 16);
+    }
+    writePack(dir, bytes);
+    dv::Renderer renderer(dir / "shaders", 256);
+    ASSERT_EQ(renderer.materialLayers, 1);
+    EXPECT_EQ(dv::gl.GetError(), GLenum(GL_NO_ERROR));
+    dv::gl.PixelStorei(GL_PACK_ALIGNMENT, 1);
+    const int edges[3] = {6, 3, 1};
+    for (int level = 0; level < 3; ++level) {
+        const int e = edges[level];
+        EXPECT_EQ(textureLevelValue(renderer.materialColorArray, level, GL_TEXTURE_WIDTH), e);
+        std::vector<unsigned char> rgba(size_t(e) * size_t(e) * 4), rg(size_t(e) * size_t(e) * 2);
+        dv::gl.GetTextureImage(renderer.materialColorArray, level, GL_RGBA, GL_UNSIGNED_BYTE, GLsizei(rgba.size()),
+                               rgba.data());
+        dv::gl.GetTextureImage(renderer.materialNormalArray, level, GL_RG, GL_UNSIGNED_BYTE, GLsizei(rg.size()),
+                               rg.data());
+        for (int t = 0; t < e * e; ++t) {
+            EXPECT_EQ(rgba[size_t(t) * 4 + size_t(level)], 255) << "level " << level << " texel " << t;
+            EXPECT_EQ(rgba[size_t(t) * 4 + 3], 255) << "level " << level << " texel " << t;
+            EXPECT_EQ(rg[size_t(t) * 2], 60 * (level + 1)) << "level " << level << " texel " << t;
+        }
+    }
+    dv::gl.PixelStorei(GL_PACK_ALIGNMENT, 4);
+    EXPECT_EQ(dv::gl.GetError(), GLenum(GL_NO_ERROR));
 }

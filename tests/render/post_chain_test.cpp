@@ -1,10 +1,14 @@
 // The post chain on a hand-made HDR image. FXAA writes only the pixels on an
 // edge; every other pixel must come out as the composite made it, at the
-// window's size and when a smaller render is scaled up to the window.
+// window's size and when a smaller render is scaled up to the window. The
+// bloom's vertical blur is the composite's own on a graphics card.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
 #include <vector>
 
 #include "gl_context.h"
@@ -152,4 +156,79 @@ TEST(PostChain, FxaaMarkedEdgesGiveTheSamePictureAsEveryPixel) {
         ASSERT_EQ(gl.GetError(), GLenum(GL_NO_ERROR));
         EXPECT_EQ(everywhere.window, edgesOnly.window) << "render scale " << scale;
     }
+}
+
+// An edited fxaa.frag that breaks only the edge-marking variant: the whole
+// FXAA pass stands in and writes every pixel, unscaled and scaled up, with
+// the picture of the working variants; the status line stays the build's.
+TEST(PostChain, FxaaWithABrokenEdgeVariantWritesEveryPixel) {
+    TestGlContext context;
+    auto shaders = dvtest::freshTestDir("post_chain_broken_fxaa") / "shaders";
+    std::filesystem::create_directories(shaders);
+    std::string source = std::string(*findEmbeddedShader("fxaa.frag"));
+    const std::string marking = "#if EDGE_MASK\n";
+    ASSERT_NE(source.find(marking), std::string::npos);
+    source.replace(source.find(marking), marking.size(), marking + "    this does not compile;\n");
+    dvtest::writeFile(shaders / "fxaa.frag", source);
+    testing::internal::CaptureStderr();
+    Renderer broken{shaders, 1024};
+    Renderer working{dvtest::freshTestDir("post_chain_working_fxaa") / "shaders", 1024};
+    TestColourTarget bare{windowWidth, windowHeight};
+    TestColourTarget marked{windowWidth, windowHeight, true};
+    for (float scale : {1.0f, 0.5f}) {
+        for (const TestColourTarget* target : {&bare, &marked}) {
+            PostRun whole = runChain(broken, *target, true, scale);
+            PostRun edges = runChain(working, *target, true, scale);
+            ASSERT_EQ(gl.GetError(), GLenum(GL_NO_ERROR));
+            int worst = 0;
+            for (size_t i = 0; i < whole.window.size(); ++i)
+                worst = std::max(worst, std::abs(int(whole.window[i]) - int(edges.window[i])));
+            EXPECT_LE(worst, 1) << "render scale " << scale << (target == &marked ? ", depth buffer" : "");
+        }
+    }
+    std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find("fxaa.frag (same size edges): "), std::string::npos) << err;
+    EXPECT_EQ(broken.statusText, "");
+}
+
+// On the graphics-card path (forced here) the composite blurs the bloom
+// vertically itself, at its own size: the window equals a reference drawn by
+// the whole post program's composite step over the horizontally blurred
+// bloom. The software rasteriser's blur at half size comes close to it.
+TEST(PostChain, BloomBlurredInTheCompositeOnTheGraphicsCardPath) {
+    TestGlContext context;
+    setenv("DV_RASTERISER", "hardware", 1);
+    Renderer renderer{dvtest::freshTestDir("post_chain_bloom_assets") / "shaders", 1024};
+    unsetenv("DV_RASTERISER");
+    ASSERT_FALSE(renderer.halfSizeBloomBlur);
+    TestColourTarget target{windowWidth, windowHeight};
+    TestColourTarget reference{windowWidth, windowHeight};
+    auto referenceComposite = [&] {
+        const ShaderProgram& post = renderer.programs[programPost];
+        gl.UseProgram(GLuint(post.program));
+        gl.ProgramUniform1i(GLuint(post.program), post.postMode, 2);
+        gl.ProgramUniform2f(GLuint(post.program), post.viewport, float(windowWidth), float(windowHeight));
+        gl.BindFramebuffer(GL_FRAMEBUFFER, reference.framebuffer);
+        gl.Viewport(0, 0, windowWidth, windowHeight);
+        gl.BindTextureUnit(0, renderer.hdrColor);
+        gl.BindTextureUnit(2, renderer.bloomTextures[1]);
+        gl.DrawArrays(GL_TRIANGLES, 0, 3);
+        return reference.read();
+    };
+    PostRun hardware = runChain(renderer, target, false, 1.0f);
+    std::vector<uint8_t> wanted = referenceComposite();
+    ASSERT_EQ(gl.GetError(), GLenum(GL_NO_ERROR));
+    EXPECT_EQ(hardware.window, wanted);
+
+    renderer.halfSizeBloomBlur = true;
+    PostRun software = runChain(renderer, target, false, 1.0f);
+    ASSERT_EQ(gl.GetError(), GLenum(GL_NO_ERROR));
+    int worst = 0, differing = 0;
+    for (size_t i = 0; i < wanted.size(); ++i) {
+        int d = std::abs(int(software.window[i]) - int(wanted[i]));
+        worst = std::max(worst, d);
+        differing += d > 0;
+    }
+    EXPECT_GT(differing, 0) << "the bar's bloom is blurred the same way on both paths";
+    EXPECT_LE(worst, 8);
 }

@@ -83,7 +83,8 @@ TEST(ShaderReload, BuiltinProgramsThenBrokenAndFixedFile) {
 
 // A file whose own program builds but one of whose variants does not (here
 // the blur step of post-processing): the frame draws with the whole program
-// in the variant's place, reports the error once, and a fixed file brings the
+// in the variant's place, reports the error once on standard error, keeps the
+// status line of the eight programs' build, and a fixed file brings the
 // variant back.
 TEST(ShaderReload, VariantThatDoesNotBuildFallsBackToItsProgram) {
     TestGlContext context;
@@ -115,7 +116,9 @@ TEST(ShaderReload, VariantThatDoesNotBuildFallsBackToItsProgram) {
     std::vector<uint8_t> again = frameOfSky();
     std::string err = testing::internal::GetCapturedStderr();
     EXPECT_EQ(dv::gl.GetError(), GLenum(GL_NO_ERROR));
-    EXPECT_EQ(renderer.statusText, "ERRO GLSL / VEJA O TERMINAL");
+    EXPECT_EQ(renderer.statusText, "");
+    // The software rasteriser here builds the variants as the frames need them.
+    EXPECT_GT(renderer.programsLinkedInFrames, 0);
     EXPECT_NE(err.find("post.frag (blur): "), std::string::npos) << err;
     // Reported once, not every frame.
     EXPECT_EQ(err.find("post.frag (blur): "), err.rfind("post.frag (blur): ")) << err;

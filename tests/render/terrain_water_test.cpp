@@ -241,18 +241,20 @@ TEST(WaterMeshes, FarGridsAndThreadedBuild) {
     struct Case {
         Vec3 eye;
         float detail;
+        bool coarseFar; // A software rasteriser's frames; a graphics card draws every strip whole
         bool far;
     };
     const float reach = waterFarDistance;
     const Case cases[] = {
-        {{4.0f, 0.0f, 3.0f}, 1.0f, false},                 // Over the strip
-        {{9.0f + reach - 1.0f, 0.0f, 3.0f}, 1.0f, false},  // Just within reach
-        {{9.0f + reach + 1.0f, 0.0f, 3.0f}, 1.0f, true},   // Just beyond
-        {{9.0f + reach + 1.0f, 0.0f, 3.0f}, 1.3f, false},  // A larger detail scale reaches further
-        {{4.0f, reach + 1.0f, 3.0f}, 1.0f, true},          // High above counts too
+        {{4.0f, 0.0f, 3.0f}, 1.0f, true, false},                 // Over the strip
+        {{9.0f + reach - 1.0f, 0.0f, 3.0f}, 1.0f, true, false},  // Just within reach
+        {{9.0f + reach + 1.0f, 0.0f, 3.0f}, 1.0f, true, true},   // Just beyond
+        {{9.0f + reach + 1.0f, 0.0f, 3.0f}, 1.3f, true, false},  // A larger detail scale reaches further
+        {{4.0f, reach + 1.0f, 3.0f}, 1.0f, true, true},          // High above counts too
+        {{9.0f + 10.0f * reach, 0.0f, 3.0f}, 1.0f, false, false}, // Far off on a graphics card
     };
     for (const Case& k : cases) {
-        WaterRange range = waterStripRange(coarse, k.eye, k.detail);
+        WaterRange range = waterStripRange(coarse, k.eye, k.detail, k.coarseFar);
         EXPECT_EQ(range.first, k.far ? coarse.farFirstIndex : coarse.firstIndex) << k.eye.x << " " << k.eye.y;
         EXPECT_EQ(range.count, k.far ? coarse.farIndexCount : coarse.indexCount) << k.eye.x << " " << k.eye.y;
     }

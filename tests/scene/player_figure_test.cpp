@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "core/game.h"
+#include "core/tick.h"
 #include "people/people.h"
 #include "scene/scene_drawing.h"
 #include "support/shared_game.h"
@@ -98,6 +99,46 @@ TEST_F(PlayerFigure, DrawnOnlyWhereThePlayerIsInView) {
         EXPECT_TRUE(figure().empty()) << int(s);
     }
     game->sequence.state = SequenceState::None;
+}
+
+// The on-foot step feeds the figure's crouch and landing dip: a crouching
+// player is drawn lower than a standing one, and so, for a moment, is one
+// who lands from a jump.
+TEST_F(PlayerFigure, CrouchAndLandingLowerTheFigure) {
+    auto run = [](const ControlInput& in, int ticks) {
+        for (int i = 0; i < ticks; ++i) tick(*game, in, tickSeconds);
+    };
+    // The height of the head (the one instance of the head mesh) above the
+    // player's feet; the crouch raises the arms above it.
+    auto height = [] {
+        float head = -1e9f;
+        for (const Instance& i : figure())
+            if (i.meshSlot == 9) head = i.model[13];
+        return head - game->entities.transform(game->entities.playerCharacterId)->position.y;
+    };
+    const ControlInput stand = emptyInput(0);
+    run(stand, 60);
+    const float standing = height();
+    ControlInput crouch = stand;
+    crouch.crouch = 1;
+    run(crouch, 60);
+    EXPECT_GT(player().climbPose, 0.95f);
+    EXPECT_LT(height(), standing - 0.2f);
+    run(stand, 60);
+    EXPECT_LT(player().climbPose, 0.05f);
+    EXPECT_NEAR(height(), standing, 0.02f);
+
+    ControlInput jump = stand;
+    jump.jump = 1;
+    tick(*game, jump, tickSeconds);
+    int ticks = 0;
+    while (player().landingTimer <= 0.0f && ticks++ < 240) tick(*game, stand, tickSeconds);
+    ASSERT_GT(player().landingTimer, 0.0f) << "no landing within two seconds";
+    run(stand, 12);
+    EXPECT_LT(height(), standing - 0.03f);
+    run(stand, 120);
+    EXPECT_EQ(player().landingTimer, 0.0f);
+    EXPECT_NEAR(height(), standing, 0.02f);
 }
 
 TEST_F(PlayerFigure, FenceClimbRopesByPhase) {
