@@ -1,7 +1,7 @@
 #pragma once
 // The title page of a career, for picture tests: its summary line long enough
 // to be drawn in the page's smallest cell.
-#include "app/menu.h"
+#include "ui/menu_state.h"
 
 namespace dvtest {
 
