@@ -9,4 +9,4 @@ dvConfigureAndBuild build Release
 if [ -n "${DISPLAY:-}" ] || [ -n "${WAYLAND_DISPLAY:-}" ]; then
   exec build/DorvikEngine "$@"
 fi
-exec xvfb-run -a -s "-screen 0 1920x1080x24 -nolisten tcp" build/DorvikEngine "$@"
+exec xvfb-run -a -s "$dvXvfbArgs" build/DorvikEngine "$@"

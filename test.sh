@@ -13,7 +13,7 @@ dvConfigureAndBuild build-test Test
 dvConfigureAndBuild build-tsan Tsan dv_tsan_tests
 jobs=$(dvJobs)
 status=0
-xvfb-run -a -s "-screen 0 1920x1080x24 -nolisten tcp" \
+xvfb-run -a -s "$dvXvfbArgs" \
   ctest --test-dir build-test --output-on-failure -j "$jobs" || status=$?
 ctest --test-dir build-tsan --output-on-failure -j "$jobs" || status=$?
 exit $status

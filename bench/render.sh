@@ -14,10 +14,11 @@
 set -euo pipefail
 self=$(realpath "$0")
 cd "$(dirname "$self")/.."
+source tools/setup.sh
 
 if [ -z "${DISPLAY:-}" ] && [ -z "${DV_BENCH_UNDER_XVFB:-}" ]; then
   export DV_BENCH_UNDER_XVFB=1
-  exec xvfb-run -a -s "-screen 0 1920x1080x24 -nolisten tcp" "$self" "$@"
+  exec xvfb-run -a -s "$dvXvfbArgs" "$self" "$@"
 fi
 
 engine=${DV_BENCH_ENGINE:-build/DorvikEngine}

@@ -5,6 +5,13 @@ dvPackages=(g++ cmake ninja-build pkgconf libgtest-dev libgmock-dev libbenchmark
   libavcodec-dev libavformat-dev libswscale-dev libavutil-dev xvfb xauth
   libgl1-mesa-dri libglx-mesa0 glslang-tools ffmpeg pngcheck imagemagick xdotool)
 
+# The virtual X server that run.sh, test.sh and the benchmarks start when there is no
+# display. -noreset: by default Xvfb resets whenever its last client disconnects, and a
+# client that connects during the reset is refused ("Failed to open display"); the
+# tests and benchmarks start program after program on one server, often with none
+# connected in between.
+dvXvfbArgs="-screen 0 1920x1080x24 -nolisten tcp -noreset"
+
 dvInstallPackages() {
   local missing=()
   local p
