@@ -20,7 +20,6 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr const char* productFolder = "Pelimar";
-constexpr double statusSeconds = 4.0;
 constexpr int smokeShotFrame = 10;
 constexpr int smokeStopFrame = 100;
 constexpr auto smokeFramePause = std::chrono::milliseconds(8);

@@ -190,7 +190,6 @@ bool toggleFullscreen(AppWindow& w, bool vsync) {
 }
 
 void toggleFullscreenChecked(const DisplayModeSwitch& s, double now) {
-    constexpr double statusSeconds = 4.0;
     if (!s.toggle(s.window, s.vsync)) {
         s.statusText = s.english ? "DISPLAY MODE ERROR" : "ERRO AO MUDAR TELA";
         s.statusUntil = now + statusSeconds;

@@ -49,6 +49,9 @@ bool isFullscreen(const AppWindow& w);
 // requested mode afterwards. Sets the swap interval again for the vsync flag.
 bool toggleFullscreen(AppWindow& w, bool vsync);
 
+// How long the status line shows a message, in seconds.
+constexpr double statusSeconds = 4.0;
+
 // The display-mode switch of toggleFullscreenChecked; a test puts a failing
 // one in its place.
 using FullscreenToggle = bool (*)(AppWindow& w, bool vsync);
