@@ -11,6 +11,7 @@
 namespace dv {
 
 struct Character;
+struct Vehicle;
 
 // The HUD palette.
 constexpr Vec4 hudPanel{0.039f, 0.063f, 0.078f, 0.9f}; // the dark box behind every group
@@ -33,6 +34,10 @@ void drawCenteredText(float W, UiBatch& batch, float y, float cell, std::string_
 // The one prompt box of the on-foot dialogs, centred 184 units above the
 // canvas's lower edge: a Panel with the text at cell 2 inside.
 void drawPromptBox(UiBatch& batch, float W, float H, std::string_view text, Vec4 colour);
+
+// A road vehicle standing in water deep enough to say so; the boat floats
+// instead. The context prompt and the vehicle panel ask the same question.
+bool standsInWater(const Vehicle& v);
 
 // The player on foot; null only in a game without its player entities.
 const Character* playerCharacterOf(const Game& game);

@@ -98,7 +98,6 @@ constexpr int rowShove = 46;
 constexpr float aircraftSearchRadius = 7.0f;  // m
 constexpr float rollingSpeed = 2.0f;          // m/s
 constexpr float jumpOutSpeed = 5.0f;          // m/s
-constexpr float vehicleInWater = 0.06f;       // hull depth
 constexpr float boatSinking = 0.25f;          // flooding
 constexpr float overturnedHintSeconds = 2.5f;
 constexpr float smokingHealth = 30.0f;
@@ -123,7 +122,7 @@ int32_t overturnedRow(const Vehicle& v) {
 // holds before the in-vehicle rows run out.
 int32_t vehicleRow(const Game& g, const Vehicle& v) {
     const bool boat = v.type == speedboatType;
-    const bool inWater = v.submersion > vehicleInWater;
+    const bool inWater = standsInWater(v);
     if (!boat) {
         if (v.engineDead && inWater) return 19;
         if (v.engineDead) return 20;

@@ -35,6 +35,12 @@ bool engineTroubled(const Vehicle& v) {
 }
 bool boatFlooding(const Vehicle& v) { return v.type == speedboatType && v.flooding > floodingShown; }
 
+}
+
+bool standsInWater(const Vehicle& v) { return v.type != speedboatType && v.submersion > standingInWater; }
+
+namespace {
+
 void drawHealthPanel(UiBatch& batch, const Game& game, const FrameInfo& frame, StatusLayout layout) {
     const float B = layout.base, C = layout.width;
     const Character* c = playerCharacterOf(game);
@@ -98,7 +104,7 @@ void drawTankWeapon(UiBatch& batch, const Game& game, const FrameInfo& frame, fl
 
 const char* statusWord(const Vehicle& v, bool english) {
     if (v.engineDead) return pick(english, "APAGOU", "STALLED");
-    if (v.type != speedboatType && v.submersion > standingInWater) return pick(english, "NA AGUA", "IN WATER");
+    if (standsInWater(v)) return pick(english, "NA AGUA", "IN WATER");
     if (engineTroubled(v)) return pick(english, "SECANDO", "DRYING");
     if (v.burning) return pick(english, "EM CHAMAS", "ON FIRE");
     return nullptr;

@@ -122,11 +122,21 @@ TEST_F(PromptsTest, PriorityOverThePlayersState) {
          [](Game& g) {
              dv::Vehicle& car = driveCar(g, 0);
              car.engineDead = 1;
-             car.submersion = 0.1f;
+             car.submersion = 0.11f;
          },
          19},
+        // 0.08 m is in the water for the hull's physics but not deep enough
+        // for the panel's IN WATER; the prompt says the same as the panel.
+        {"stalled in shallow water",
+         [](Game& g) {
+             dv::Vehicle& car = driveCar(g, 0);
+             car.engineDead = 1;
+             car.submersion = 0.08f;
+         },
+         20},
         {"wet engine", [](Game& g) { driveCar(g, 0).engineDead = 1; }, 20},
-        {"car in water", [](Game& g) { driveCar(g, 0).submersion = 0.1f; }, 21},
+        {"car in water", [](Game& g) { driveCar(g, 0).submersion = 0.11f; }, 21},
+        {"car in shallow water", [](Game& g) { driveCar(g, 0).submersion = 0.08f; }, 36},
         {"boat sank", [](Game& g) { g.boatSankTimer = 2; }, 22},
         {"out of air",
          [](Game& g) {
