@@ -4,6 +4,7 @@
 #include <ostream>
 #include <stdexcept>
 
+#include "core/collision.h"
 #include "core/game.h"
 #include "core/ground.h"
 #include "world/scene_project.h"
@@ -23,7 +24,7 @@ bool inRange(float v, float lo, float hi) { return v >= lo && v <= hi; }
 
 bool placePlayer(Game& game, float x, float y, float z, float yawDegrees) {
     if (game.isPlayerInVehicle() || game.playerRagdoll) return false;
-    if (!inRange(x, -projectSpawnLimit, projectSpawnLimit) || !inRange(z, -projectSpawnLimit, projectSpawnLimit) ||
+    if (!inRange(x, -worldEdge, worldEdge) || !inRange(z, -worldEdge, worldEdge) ||
         !inRange(y, -40, 320) || !inRange(yawDegrees, -360, 360))
         return false;
     float feetY = std::max(groundHeight({x, y, z}), y);

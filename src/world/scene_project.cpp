@@ -91,15 +91,15 @@ void validateSceneProject(const SceneProject& p) {
     if (!inRange(p.light, 0, 1) || !inRange(p.rain, 0, 1)) fail("Luz e chuva devem estar entre 0 e 1");
     if (p.objects.size() > sceneProjectMaxObjects) fail("Cena excede 1024 objetos");
     if (p.hasSpawn) {
-        if (!inRange(p.spawnX, -projectSpawnLimit, projectSpawnLimit) ||
-            !inRange(p.spawnZ, -projectSpawnLimit, projectSpawnLimit) || !inRange(p.spawnY, -40, 320))
+        if (!inRange(p.spawnX, -projectCoordinateLimit, projectCoordinateLimit) ||
+            !inRange(p.spawnZ, -projectCoordinateLimit, projectCoordinateLimit) || !inRange(p.spawnY, -40, 320))
             fail("Inicio do jogador: coordenadas fora do mapa");
         if (!inRange(p.spawnYaw, -360, 360)) fail("Rotacao inicial invalida");
     }
     for (const SceneObject& o : p.objects) {
         if (!validName(o.name)) fail("Nome de objeto invalido");
-        if (!inRange(o.x, -projectObjectLimit, projectObjectLimit) ||
-            !inRange(o.z, -projectObjectLimit, projectObjectLimit) || !inRange(o.y, -40, 320))
+        if (!inRange(o.x, -projectCoordinateLimit, projectCoordinateLimit) ||
+            !inRange(o.z, -projectCoordinateLimit, projectCoordinateLimit) || !inRange(o.y, -40, 320))
             fail(o.name + ": coordenadas fora do mapa");
         bool ok = inRange(o.sx, 0.05f, 200) && inRange(o.sy, 0.05f, 200) && inRange(o.sz, 0.05f, 200) &&
                   inRange(o.r, 0, 1) && inRange(o.g, 0, 1) && inRange(o.b, 0, 1) && inRange(o.yaw, -360, 360) &&

@@ -15,9 +15,9 @@ namespace dv {
 
 constexpr size_t sceneProjectMaxBytes = 524288; // 512 KiB
 constexpr size_t sceneProjectMaxObjects = 1024;
-// Start points must lie where the player can be placed.
-constexpr float projectSpawnLimit = 2225.0f; // Metres on x and z
-constexpr float projectObjectLimit = 2231.0f; // Metres on x and z
+// A project's start point and objects must lie on the map; placing the player
+// there later asks more (inside the world edge).
+constexpr float projectCoordinateLimit = 2231.0f; // Metres on x and z
 
 struct SceneObject {
     std::string name;

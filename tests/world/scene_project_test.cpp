@@ -50,7 +50,9 @@ const BadFile badFiles[] = {
     {"keyword", header("1 box a 0 0 0 1 1 1 0 0 0 0 0 1 1"), "Registro invalido no objeto 1"},
     {"extra", header("0 trailing"), "Conteudo extra ou erro de leitura na cena"},
     {"light", "DKSCENE 1 environment 1.5 0 spawn 0 objects 0", "Luz e chuva devem estar entre 0 e 1"},
-    {"spawn_range", "DKSCENE 1 environment 0 0 spawn 1 2230 0 0 0 objects 0",
+    {"spawn_range", "DKSCENE 1 environment 0 0 spawn 1 2232 0 0 0 objects 0",
+     "Inicio do jogador: coordenadas fora do mapa"},
+    {"spawn_range_z", "DKSCENE 1 environment 0 0 spawn 1 0 0 -2231.5 0 objects 0",
      "Inicio do jogador: coordenadas fora do mapa"},
     {"spawn_yaw", "DKSCENE 1 environment 0 0 spawn 1 0 0 0 400 objects 0", "Rotacao inicial invalida"},
     {"name_long", header("1 object " + name97 + " 0 0 0 1 1 1 0 0 0 0 0 1 1"), "Nome de objeto invalido"},
@@ -79,6 +81,12 @@ TEST(SceneProject, NamesAndEmptyProjects) {
 
 TEST(SceneProject, BadFilesGiveTheirMessages) {
     for (const BadFile& bad : badFiles) EXPECT_EQ(messageOf(bad.text), bad.message) << bad.name;
+}
+
+// Start points and objects share the map's limits.
+TEST(SceneProject, StartPointOnTheMapEdgeIsValid) {
+    EXPECT_EQ(messageOf("DKSCENE 1 environment 0 0 spawn 1 2231 0 -2231 0 objects 0"), "");
+    EXPECT_EQ(messageOf("DKSCENE 1 environment 0 0 spawn 1 -2228 0 2228 0 objects 0"), "");
 }
 
 TEST(SceneProject, SizeLimitIsReadBounded) {
@@ -165,8 +173,12 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         BadFile{"magic", "DKSCEN 1 environment 0 0 spawn 0 objects 0", "Formato de cena invalido. Esperado DKSCENE 1"},
         BadFile{"extra", header("0 trailing"), "Conteudo extra ou erro de leitura na cena"},
-        BadFile{"spawn_range", "DKSCENE 1 environment 0 0 spawn 1 2230 0 0 0 objects 0",
+        BadFile{"spawn_range", "DKSCENE 1 environment 0 0 spawn 1 2232 0 0 0 objects 0",
                 "Inicio do jogador: coordenadas fora do mapa"},
+        // On the map, so the file is valid, but past the edge where the player
+        // can stand: placing the player refuses it.
+        BadFile{"spawn_edge", "DKSCENE 1 environment 0 0 spawn 1 2228 0 0 0 objects 0",
+                "project spawn overlaps a collider or the starting car"},
         BadFile{"material", header("1 object m 0 0 0 1 1 1 0 0 0 0 7 1 1"),
                 "m: dimensoes, cor, rotacao ou material invalidos"},
         // A start point on the starting car, and one inside a solid box of the project.
