@@ -337,6 +337,7 @@ void putOutGarageFire(Career& c, Game& game) {
         truck->vehicle.fuseHold = 0;
         truck->vehicle.health = putOutHealth;
         truck->vehicle.burnTime = 0;
+        truck->vehicle.puffAccumulator = 0;
     }
     c.burningTruck = -1;
 }

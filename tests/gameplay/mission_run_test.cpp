@@ -166,16 +166,22 @@ TEST_F(MissionRun, TheGarageFireBurnsUntilTheMissionIsDone) {
     career.missionsDone[16] = 1;
     startMission(career, *game, 17);
     ASSERT_GE(career.burningTruck, 0);
-    const Vehicle& truck = game->trafficCars[size_t(career.burningTruck)].vehicle;
+    Vehicle& truck = game->trafficCars[size_t(career.burningTruck)].vehicle;
     EXPECT_EQ(truck.type, 20);
     EXPECT_EQ(truck.health, 0.0f);
     EXPECT_EQ(truck.fuseHold, 1);
+    // Mid-fire: part of a flame puff owed and the fuse running.
+    truck.burning = 1;
+    truck.burnTime = 3.2f;
+    truck.puffAccumulator = 0.7f;
     passCheckpoints(17);
     expectResult(ResultPassed, 2600, 17);
     EXPECT_EQ(career.burningTruck, -1);
     EXPECT_EQ(truck.health, 24.0f);
     EXPECT_EQ(truck.fuseHold, 0);
     EXPECT_EQ(truck.burning, 0);
+    EXPECT_EQ(truck.burnTime, 0.0f);
+    EXPECT_EQ(truck.puffAccumulator, 0.0f);
 }
 
 TEST_F(MissionRun, OnePressSkipsOneLine) {
