@@ -130,6 +130,8 @@ FileText openFailure(const fs::path& path, int error) {
     bool nothingThere = (error == ENOENT || error == ENOTDIR) && ::lstat(path.c_str(), &st) != 0;
     if (nothingThere) return readFailure(ReadFailure::missing, "no such file");
     if (error == ENOENT) return readFailure(ReadFailure::systemError, "a link to a missing file");
+    if (::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode))
+        return readFailure(ReadFailure::unopenable, std::strerror(error));
     return readFailure(ReadFailure::systemError, std::strerror(error));
 }
 

@@ -39,8 +39,9 @@ void removeFileQuietly(const std::filesystem::path& path);
 // none whose process still runs (another copy of the program may be saving).
 void removeStaleReplacementFiles(const std::filesystem::path& target);
 
-// Why readFileText gave no text.
-enum class ReadFailure { none, missing, notRegularFile, tooLarge, systemError };
+// Why readFileText gave no text. "unopenable" is a regular file that the
+// open refused (no read permission), as opposed to a failure to reach it.
+enum class ReadFailure { none, missing, notRegularFile, tooLarge, unopenable, systemError };
 
 struct FileText {
     std::string text;

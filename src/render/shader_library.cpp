@@ -47,14 +47,16 @@ bool insideShaderDirectory(std::string_view name) {
     return true;
 }
 
-// A file on disk wins over the built-in copy; only a missing file falls back
-// to it. Anything else in the file's place (a pipe, a device, a file too large
-// or unreadable) is an error, so a reload keeps the programs it has.
+// A file on disk wins over the built-in copy; a missing file, or one the
+// program may not open, falls back to it. Anything else in the file's place (a
+// pipe, a device, a folder, a file too large) is an error, so a reload keeps
+// the programs it has.
 std::string readShaderFile(const fs::path& directory, std::string_view name) {
     fs::path path = directory / fs::path(name);
     FileText read = readFileText(path, maxShaderFileBytes);
     if (read.ok()) return std::move(read.text);
-    if (read.failure != ReadFailure::missing) throw std::runtime_error("shader " + path.string() + ": " + read.reason);
+    if (read.failure != ReadFailure::missing && read.failure != ReadFailure::unopenable)
+        throw std::runtime_error("shader " + path.string() + ": " + read.reason);
     if (std::optional<std::string_view> builtin = findEmbeddedShader(name)) return std::string(*builtin);
     throw std::runtime_error("missing shader: " + path.string());
 }

@@ -4,6 +4,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -105,6 +107,24 @@ TEST(ReadFileText, OnlyRegularFilesUpToTheLimit) {
     EXPECT_EQ(dv::readFileText(dir / "over", 100).reason, "larger than 100 bytes");
     EXPECT_EQ(dv::readFileText(dir / "exact", 0).failure, dv::ReadFailure::tooLarge);
     EXPECT_EQ(dv::readFileText(dir / "empty", 0).failure, dv::ReadFailure::none);
+}
+
+// A regular file that may not be opened is told apart from one that cannot
+// be reached at all.
+TEST(ReadFileText, ARegularFileThatMayNotBeOpened) {
+    fs::path dir = dvtest::freshTestDir("read-file-locked");
+    dvtest::writeFile(dir / "locked", "a");
+    ASSERT_EQ(chmod((dir / "locked").c_str(), 0), 0);
+    fs::create_directories(dir / "shut");
+    dvtest::writeFile(dir / "shut" / "inside", "a");
+    ASSERT_EQ(chmod((dir / "shut").c_str(), 0), 0);
+    EXPECT_TRUE(dvtest::holdsWithoutFileOverride([&] {
+        dv::FileText locked = dv::readFileText(dir / "locked", 100);
+        dv::FileText inside = dv::readFileText(dir / "shut" / "inside", 100);
+        return locked.failure == dv::ReadFailure::unopenable && locked.reason == std::strerror(EACCES) &&
+               inside.failure == dv::ReadFailure::systemError;
+    }));
+    chmod((dir / "shut").c_str(), 0755);
 }
 
 TEST(AtomicReplace, StaleTemporaryFilesOfEndedProcessesAreRemoved) {

@@ -155,6 +155,18 @@ TEST(ShaderSource, ShaderFilesAreReadOnlyWhenRegularAndSmall) {
     }
 }
 
+// A shader file the program may not open is passed over for the built-in
+// copy, as a missing one is.
+TEST(ShaderSource, UnopenableFileFallsBackToTheBuiltinCopy) {
+    auto dir = dvtest::freshTestDir("shader_unopenable");
+    auto empty = dvtest::freshTestDir("shader_unopenable_empty");
+    dvtest::writeFile(dir / "scene.vert", "disk copy\n");
+    ASSERT_EQ(chmod((dir / "scene.vert").c_str(), 0), 0);
+    const std::string builtin = dv::loadShaderSource(empty, "scene.vert", 0);
+    ASSERT_NE(builtin.find("#version"), std::string::npos);
+    EXPECT_TRUE(dvtest::holdsWithoutFileOverride([&] { return dv::loadShaderSource(dir, "scene.vert", 0) == builtin; }));
+}
+
 // Each material code is drawn with the variant of its kind; the glass chip,
 // the one code that discards, and codes of no kind go to the programs that
 // handle them.

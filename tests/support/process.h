@@ -40,6 +40,11 @@ ProcessResult runProbe(const std::vector<std::string>& args, const std::vector<s
 // A fresh empty folder below the build tree, unique to the calling test.
 std::filesystem::path freshTestDir(const std::string& name);
 
+// Runs `check` in a child process that cannot pass over file permissions as
+// root otherwise does, so that a file made unreadable stays unreadable when the
+// tests run as root. True when the child ran and its check held.
+bool holdsWithoutFileOverride(const std::function<bool()>& check);
+
 std::string readFile(const std::filesystem::path& path);
 void writeFile(const std::filesystem::path& path, const std::string& text);
 
