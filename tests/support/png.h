@@ -5,8 +5,8 @@
 
 namespace dvtest {
 
-// The picture in an 8-bit RGB, unfiltered PNG file as the probe writes them;
-// width 0 when the file is not one.
+// The picture in a PNG file (the probe's pictures, the game's screenshots) as
+// 8-bit RGB, top row first; width 0 when the file is not a PNG.
 Ppm readProbePng(const std::filesystem::path& path);
 
 }

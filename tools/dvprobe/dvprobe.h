@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <vector>
 
 namespace dv {
@@ -29,3 +30,7 @@ void printHash(const dv::Game& game);
 
 // The player's airborne mode 0..3 as the probes print it, "?" outside.
 const char* airborneModeName(int mode);
+
+// Writes 8-bit RGB pixels (top row first) as a PNG file with the game's own
+// writer; on failure says why on standard error and returns false.
+bool writeProbePng(const char* path, int width, int height, const std::vector<std::uint8_t>& rgb);

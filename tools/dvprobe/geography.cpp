@@ -9,7 +9,6 @@
 #include "core/ground.h"
 #include "core/terrain.h"
 #include "dvprobe.h"
-#include "png_write.h"
 #include "water/water.h"
 
 namespace {
@@ -100,10 +99,7 @@ int heightmap(int argc, char** argv) {
             px[2] = std::uint8_t(c.b);
         }
     }
-    if (!writePngRgb(argv[0], size, size, rgb)) {
-        std::fprintf(stderr, "dvprobe: cannot write %s\n", argv[0]);
-        return 1;
-    }
+    if (!writeProbePng(argv[0], size, size, rgb)) return 1;
     std::printf("%d\n%d\n", size, size);
     return 0;
 }

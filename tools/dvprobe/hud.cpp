@@ -21,7 +21,6 @@
 #include "core/game.h"
 #include "core/geography.h"
 #include "dvprobe.h"
-#include "png_write.h"
 #include "render/frame_info.h"
 #include "ui/menu_state.h"
 #include "ui/text.h"
@@ -431,10 +430,7 @@ int report(const dv::UiBatch& batch, const dv::TextObserver& observer, const Dra
                         double(t.colour.y), double(t.colour.z), double(t.colour.w), t.text.c_str());
     if (!o.png) return 0;
     dv::UiPicture picture = dv::rasterizeUi(batch, o.width, o.height);
-    if (!writePngRgb(o.png, picture.width, picture.height, picture.rgb)) {
-        std::fprintf(stderr, "dvprobe: could not write %s\n", o.png);
-        return 1;
-    }
+    if (!writeProbePng(o.png, picture.width, picture.height, picture.rgb)) return 1;
     return 0;
 }
 
