@@ -46,7 +46,9 @@ DriveInput driveInput(Game& game, const ControlInput& in, const Vehicle& car, bo
                       float dt) {
     DriveInput d;
     if (driving) {
-        d.throttle = (overturned || car.engineOff) ? 0.0f : in.throttle;
+        // A dead engine (drowned, or a swamped boat) answers no pedal: it neither
+        // drives, selects reverse nor burns fuel for it.
+        d.throttle = (overturned || car.engineDead || car.engineOff) ? 0.0f : in.throttle;
         d.steer = overturned ? 0.0f : in.steer;
         d.brake = overturned || in.brake;
         d.handbrake = in.handbrake;
@@ -211,9 +213,7 @@ void CarMove::eject(const BoxContact& c, Vec3 d, float m, float strength, bool r
     character.inVehicle = 0;
     character.velocity = {};
     character.verticalSpeed = 0;
-    RagdollBody& body = game.playerRagdoll.emplace();
-    body.getUpTimer = -1;
-    body.heading = h;
+    RagdollBody& body = emplacePlayerRagdoll(game, h);
     traceStep("launchRagdoll");
     launchRagdoll(body.ragdoll, start, h, launch * 0.68f, launch * 0.32f, impulsePoint, strength, pitch);
     Transform& t = *game.entities.transform(game.entities.playerCharacterId);

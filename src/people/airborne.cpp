@@ -288,9 +288,7 @@ void startPlayerFreefall(Game& game, Vec3 position, Vec3 velocity, float heading
 
 Vec3 launchPlayerRagdoll(Game& game, Vec3 position, Vec3 velocity, float heading, Vec3 impulse, bool isFall) {
     holdPlayerAt(game, position, heading);
-    RagdollBody& body = emplaceRagdollBody(game.playerRagdoll);
-    body.heading = heading;
-    body.pendingVehicleHit = 1;
+    RagdollBody& body = emplacePlayerRagdoll(game, heading);
     // A fall's landing is checked for fall damage; any other throw is an ejection.
     body.fromFreefall = isFall ? 1 : 0;
     launchRagdoll(body.ragdoll, position, heading, velocity, impulse, position + Vec3{0.0f, 1.2f, 0.0f}, 0.42f, 0.0f);

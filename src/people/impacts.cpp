@@ -248,8 +248,7 @@ void triggerTestBlast(Game& game) {
     const Vec3 waist = t->position + Vec3{0.0f, 0.8f, 0.0f};
     if (!(distance(waist, c) <= testBlastRadius)) return;
     const Vec3 away = unitOrUp(waist - c);
-    RagdollBody& body = emplaceRagdollBody(game.playerRagdoll);
-    body.heading = t->heading;
+    RagdollBody& body = emplacePlayerRagdoll(game, t->heading);
     launchRagdoll(body.ragdoll, t->position, t->heading, character->velocity, away * 11.0f + Vec3{0.0f, 5.0f, 0.0f},
                   waist, 0.85f, 0.0f);
     character->velocity = {};

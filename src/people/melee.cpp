@@ -183,8 +183,7 @@ void pullPlayerOutOfCar(Game& game) {
     c.velocity = {};
     c.verticalSpeed = 0;
     c.airTime = 0;
-    RagdollBody& body = emplaceRagdollBody(game.playerRagdoll);
-    body.heading = car.heading;
+    RagdollBody& body = emplacePlayerRagdoll(game, car.heading);
     launchRagdoll(body.ragdoll, spot, car.heading, vehicleVelocityVector(car, v),
                   forward * 0.4f - right * 4.4f + Vec3{0, 1.7f, 0}, spot + right * 0.18f + Vec3{0, 1.32f, 0}, 0.24f,
                   0.0f);

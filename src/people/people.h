@@ -150,6 +150,9 @@ bool damagePedestrian(Game& game, int slot, float amount);
 // The stagger timer of slot: 1.3 s when killed, else 4.5 s.
 void staggerPedestrian(Game& game, int slot, bool killed);
 
+// A fresh body in the player's slot, lying, facing heading; the caller
+// launches it. Every throw of the player takes the short get-up waits.
+RagdollBody& emplacePlayerRagdoll(Game& game, float heading);
 // The player on foot thrown as a ragdoll; the pelvis position. isFall marks a
 // body whose landing is checked for fall damage; any other throw counts as an
 // ejection.

@@ -104,8 +104,7 @@ void killPlayer(Game& game) {
     if (!c.inVehicle) {
         Transform& t = *game.entities.transform(game.entities.playerCharacterId);
         if (!game.playerRagdoll) {
-            RagdollBody& body = emplaceRagdollBody(game.playerRagdoll);
-            body.heading = t.heading;
+            RagdollBody& body = emplacePlayerRagdoll(game, t.heading);
             launchRagdoll(body.ragdoll, t.position, t.heading, c.velocity,
                           headingForward(t.heading) * -1.1f + Vec3{0, 0.4f, 0}, t.position + Vec3{0, 1.3f, 0}, 0.18f,
                           0.0f);

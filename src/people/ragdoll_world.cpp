@@ -150,6 +150,15 @@ bool isGetUpSpotFree(const Game& game, const RagdollPhase& phase, Vec3 p, int j)
     return dx * dx + dz * dz >= 0.3844f;
 }
 
+RagdollBody& emplacePlayerRagdoll(Game& game, float heading) {
+    RagdollBody& body = emplaceRagdollBody(game.playerRagdoll);
+    body.heading = heading;
+    // The player gets control back soon after any throw, as a person struck
+    // by a car does.
+    body.pendingVehicleHit = 1;
+    return body;
+}
+
 bool ragdollPostStep(Game& game, const RagdollPhase& phase, RagdollBody& b, int j) {
     const float dt = phase.dt;
     const Vec3 p = pelvisPosition(b.ragdoll);

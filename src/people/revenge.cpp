@@ -301,8 +301,7 @@ void pedestrianHitsPlayer(Game& game, int slot, bool knockDown) {
     registerMeleeHit(game, t.position + Vec3{0, 1.45f, 0}, knockDown ? 0.55f : 0.36f);
     float damage = 9.0f;
     if (knockDown) {
-        RagdollBody& body = emplaceRagdollBody(game.playerRagdoll);
-        body.heading = t.heading;
+        RagdollBody& body = emplacePlayerRagdoll(game, t.heading);
         launchRagdoll(body.ragdoll, t.position, t.heading, c.velocity, u * 5.6f + Vec3{0, 1.6f, 0},
                       t.position + Vec3{0, 1.48f, 0} - u * 0.12f, 0.3f, 0.0f);
         c.velocity = {};

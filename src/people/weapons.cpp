@@ -17,9 +17,9 @@ constexpr int pistolSlot = 1;
 constexpr int shotgunSlot = 3;
 constexpr int headPart = 4;
 constexpr float shotNoiseSeconds = 0.36f;
-// A car shot to pieces burns for the whole fuse before it blows up, as one
-// whose health ran out any other way.
-constexpr float shotCarFuse = 5.0f;
+// Seconds before a car shot to 0 health explodes: it blows up on its next
+// fire update rather than burning through a fuse first.
+constexpr float shotCarExplosionDelay = 0.0f;
 
 // The linear congruential generator of the spread; a number in [0, 1).
 float nextSpread(uint32_t& state) {
@@ -129,7 +129,7 @@ void shootVehicle(Game& game, const PelletHit& hit, Vec3 end) {
         const bool fuseRunning = v.health <= 0.0f;
         v.health = std::max(v.health - 0.35f * weaponSpec(game.weapons.slot).damage, 0.0f);
         v.damage = std::min(v.damage + 0.012f, 1.0f);
-        if (v.health <= 0.0f && !fuseRunning) scheduleVehicleExplosion(v, shotCarFuse);
+        if (v.health <= 0.0f && !fuseRunning) scheduleVehicleExplosion(v, shotCarExplosionDelay);
     }
     if (hit.path) {
         hit.path->panicTimer = 7.0f;

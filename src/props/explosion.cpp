@@ -132,8 +132,7 @@ void throwPlayerFromCar(Game& game, const Transform& pose, Vec3 velocity, Vec3 r
     c.inVehicle = 0;
     c.velocity = {};
     c.verticalSpeed = 0;
-    RagdollBody& body = emplaceRagdollBody(game.playerRagdoll);
-    body.heading = pose.heading;
+    RagdollBody& body = emplacePlayerRagdoll(game, pose.heading);
     const Vec3 start = pose.position - r * 0.9f + Vec3{0, 0.6f, 0};
     launchRagdoll(body.ragdoll, start, pose.heading, velocity, r * -7.0f + Vec3{0, 8, 0}, start + Vec3{0, 1.1f, 0}, 1,
                   0);
@@ -155,8 +154,7 @@ void throwPlayerOnFoot(Game& game, Vec3 c) {
     if (game.playerRagdoll) {
         applyRagdollHit(game.playerRagdoll->ragdoll, impulse * 0.6f, pelvisPosition(game.playerRagdoll->ragdoll));
     } else {
-        RagdollBody& body = emplaceRagdollBody(game.playerRagdoll);
-        body.heading = t.heading;
+        RagdollBody& body = emplacePlayerRagdoll(game, t.heading);
         launchRagdoll(body.ragdoll, t.position, t.heading, ch.velocity, impulse, t.position + Vec3{0, 0.8f, 0},
                       clamp(k + 0.3f, 0.3f, 1.0f), 0);
         ch.velocity = {};

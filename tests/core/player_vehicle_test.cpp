@@ -76,6 +76,63 @@ TEST(PlayerVehicle, FuelBurnsWhileDrivingAndAnEmptyTankGivesNoThrust) {
     EXPECT_NEAR(car(*dry).speed, 0.0f, 1e-4f);
 }
 
+// A drowned car and a boat swamped past the point where its engine stalls
+// answer no pedal: the run with the pedal down ends exactly as the run
+// without it. A wet engine that still runs answers.
+TEST(PlayerVehicle, ADeadEngineAnswersNoPedal) {
+    struct Case {
+        const char* name;
+        bool boat;
+        float flooding;     // boat
+        float engineWater;  // car; full water stalls the engine
+        float speed;        // m/s at the start
+        float pedal;        // throttle held after the settling tick
+        bool answers;
+    } cases[] = {
+        {"drowned car brakes or reverses", false, 0, 1, 5, -1, false},
+        {"drowned car from rest", false, 0, 1, 0, -1, false},
+        {"running car", false, 0, 0.3f, 5, -1, true},
+        {"swamped boat", true, 0.7f, 0, 0, 1, false},
+        {"leaking boat", true, 0.5f, 0, 0, 1, true},
+    };
+    for (const Case& c : cases) {
+        Vehicle end[2];
+        for (int pressed = 0; pressed < 2; ++pressed) {
+            auto g = newGame();
+            Vehicle& v = car(*g);
+            if (c.boat) {
+                v.type = speedboatType;
+                v.flooding = c.flooding;
+                Transform& pose = carPose(*g);
+                pose.position = {20, 0, 590};
+                pose.position.y = waterAt(pose.position, g->clock).height - 0.3f;
+                pose.previousPosition = pose.position;
+            } else {
+                v.engineDamage = c.engineWater;
+                v.engineDead = c.engineWater >= 1.0f ? 1 : 0;
+            }
+            v.speed = c.speed;
+            seatPlayer(*g);
+            // The water settles the hull and the engine's state first.
+            tick(*g, emptyInput(0), tickSeconds);
+            ControlInput in = emptyInput(0);
+            in.throttle = pressed ? c.pedal : 0.0f;
+            for (int i = 0; i < 30; ++i) tick(*g, in, tickSeconds);
+            ASSERT_EQ(body(*g).inVehicle, 1) << c.name;
+            end[pressed] = car(*g);
+        }
+        EXPECT_EQ(end[1].engineDead, c.answers ? 0 : 1) << c.name;
+        if (c.answers) {
+            EXPECT_GT(std::abs(end[1].speed - end[0].speed), 0.3f) << c.name;
+            EXPECT_LT(end[1].fuel, end[0].fuel) << c.name;
+        } else {
+            EXPECT_EQ(end[1].speed, end[0].speed) << c.name;
+            EXPECT_EQ(end[1].gear, end[0].gear) << c.name;
+            EXPECT_EQ(end[1].fuel, end[0].fuel) << c.name;
+        }
+    }
+}
+
 TEST(PlayerVehicle, BrakesHoldTheCarOnASlope) {
     for (bool handbrake : {false, true}) {
         auto g = newGame();
@@ -192,6 +249,8 @@ TEST(PlayerVehicle, HardCrashThrowsThePlayerOut) {
         tick(*g, emptyInput(0), tickSeconds);
         EXPECT_EQ(body(*g).inVehicle, c.ejected ? 0 : 1) << c.speed;
         EXPECT_EQ(g->playerRagdoll.has_value(), c.ejected) << c.speed;
+        // Thrown out, he gets up after the short waits of a person struck by a car.
+        if (c.ejected) { EXPECT_EQ(g->playerRagdoll->pendingVehicleHit, 1) << c.speed; }
         EXPECT_EQ(g->counters[Counter::ejections], c.ejected ? 1 : 0) << c.speed;
         EXPECT_EQ(car(*g).hitThisTick, 1);
     }

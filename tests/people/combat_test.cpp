@@ -10,6 +10,7 @@
 #include "core/tick.h"
 #include "people/combat_steps.h"
 #include "people/people.h"
+#include "props/destruction.h"
 #include "support/placing.h"
 #include "support/shared_game.h"
 
@@ -153,6 +154,38 @@ TEST_F(CombatTest, ShootingCarsHurtsThemAndPanicsDrivers) {
     EXPECT_FLOAT_EQ(v.panicTimer, 7.0f);
     EXPECT_FLOAT_EQ(v.holdTimer, 1.0f);
     EXPECT_EQ(g.combatEvents[0].hitPerson, 0);
+}
+
+// The shot that takes a car's last health blows it up on the car's next fire
+// update; a car already burning keeps the fuse it has.
+TEST_F(CombatTest, ACarShotToNothingExplodesOnItsNextUpdate) {
+    struct Case {
+        const char* name;
+        float health;
+        float fuse;  // s the car has burned
+        bool explodes;
+    } cases[] = {
+        {"last health shot away", 5, 0, true},
+        {"already burning", 0, 1, false},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        Game& g = *game;
+        PathVehicle& v = g.pathVehicles[0];
+        v.active = 1;
+        v.transform.position = ground(street + Vec3{0, 0, -12});
+        v.vehicle.health = c.health;
+        v.vehicle.burnTime = c.fuse;
+        v.vehicle.burning = c.health <= 0.0f ? 1 : 0;
+        g.weapons.slot = 1;
+        g.weapons.ammo = {0, 60, 0, 0};
+        fireWeapon(g, body().position + Vec3{0, 1.0f, 0}, {0, 0, -1});
+        EXPECT_EQ(v.vehicle.health, 0.0f) << c.name;
+        EXPECT_EQ(v.vehicle.destroyed, 0) << c.name;
+        updateFireAndSmoke(g, tickSeconds);
+        EXPECT_EQ(v.vehicle.destroyed, c.explodes ? 1 : 0) << c.name;
+        if (!c.explodes) { EXPECT_FLOAT_EQ(v.vehicle.burnTime, c.fuse + tickSeconds) << c.name; }
+    }
 }
 
 TEST_F(CombatTest, CrimesOfShots) {

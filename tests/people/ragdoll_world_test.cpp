@@ -7,6 +7,7 @@
 #include "core/step_trace.h"
 #include "people/people.h"
 #include "people/ragdoll_world.h"
+#include "props/destruction.h"
 #include "support/placing.h"
 #include "support/shared_game.h"
 #include "vehicles/vehicle_slots.h"
@@ -219,6 +220,64 @@ TEST_F(RagdollWorldTest, QueuedFallsGetOneLateVehicleHit) {
         EXPECT_EQ(g.pedRagdolls[0]->pendingVehicleHit, 0) << dive;
         car = savedCar;
         *g.entities.character(g.entities.playerCharacterId) = savedCharacter;
+    }
+}
+
+// However the player is thrown, he may stand up as early as someone struck by
+// a car: lying still from 0.85 s, still moving from 2.4 s.
+TEST_F(RagdollWorldTest, EveryThrowOfThePlayerTakesTheShortGetUpWaits) {
+    struct Case {
+        const char* name;
+        void (*thrown)(Game& g, Vec3 at);
+    } cases[] = {
+        {"pulled out of his car",
+         [](Game& g, Vec3 at) {
+             dvtest::putAt(*g.entities.transform(g.entities.playerVehicleId), at);
+             g.entities.character(g.entities.playerCharacterId)->inVehicle = 1;
+             pullPlayerOutOfCar(g);
+         }},
+        {"knocked down in a revenge fight",
+         [](Game& g, Vec3 at) {
+             const int slot = g.pedestrians.spawnAt(at + Vec3{1, 0, 0}, 0, at, 0);
+             pedestrianHitsPlayer(g, slot, true);
+         }},
+        {"caught by the test blast",
+         [](Game& g, Vec3) {
+             Vec3 near{2, 0, -25};
+             near.y = groundHeight(near);
+             dvtest::putAt(*g.entities.transform(g.entities.playerCharacterId), near);
+             triggerTestBlast(g);
+         }},
+        {"thrown by an exploding car",
+         [](Game& g, Vec3 at) {
+             Transform wreck;
+             dvtest::putAt(wreck, at + Vec3{6, 0, 0});
+             Vehicle car;
+             explodeVehicle(g, wreck, car, false);
+         }},
+    };
+    struct Wait {
+        float clock;  // s since the throw
+        bool asleep;
+    };
+    for (const Case& c : cases) {
+        Game& g = *game;
+        player().position = player().previousPosition = spots[1];
+        c.thrown(g, spots[1]);
+        ASSERT_TRUE(g.playerRagdoll.has_value()) << c.name;
+        RagdollBody& b = *g.playerRagdoll;
+        ASSERT_EQ(b.dead, 0) << c.name;
+        RagdollPhase phase;
+        phase.dt = dt;
+        for (Wait w : {Wait{1.0f, true}, Wait{3.0f, false}}) {
+            restAt(b, spots[0] + Vec3{0, 0.15f, 0});
+            b.ragdoll.clock = w.clock;
+            b.ragdoll.asleep = w.asleep ? 1 : 0;
+            b.getUpTimer = -1;
+            ragdollPostStep(g, phase, b, 96);
+            EXPECT_EQ(b.getUpTimer, 0.0f) << c.name << " at " << w.clock << " s";
+        }
+        TearDown();
     }
 }
 
