@@ -3,6 +3,7 @@
 // numbers bend; nothing is kept between frames.
 #include "scene/figures.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 
@@ -256,7 +257,7 @@ float punchCurve(float p) {
 void emitCharacterInstances(InstanceList& list, Mat4 body, const FigurePose& pose, const Appearance& look,
                             float time) {
     FigureFrame f;
-    f.crouch = ss(pose.climbPose);
+    f.crouch = ss(std::max(pose.climbPose, pose.crouch));
     float t = 1.0f - f.crouch;
     f.jump = ss((pose.airTime - 0.05f) / 0.2f) * t;
     f.dip = std::sin(std::min(pose.landingTimer, 1.0f) * pi) * 0.16f * t;

@@ -26,7 +26,8 @@ struct FigurePose {
     uint8_t officer = 0;
     uint8_t guard = 0;
     float aim = 0;           // 0..1
-    float climbPose = 0;     // 0..1
+    float climbPose = 0;     // 0..1 crouches and raises the arms, as on a rope or a ledge
+    float crouch = 0;        // 0..1 crouches alone: hips down and knees bent, the arms left as they are
     float landingTimer = 0;  // s
     float headingRate = 0;   // rad/s
     float airTime = 0;       // s

@@ -1,6 +1,6 @@
-// Procedural figures: the punch curve, the crouched climb pose, the leg's
-// reach, the colours and pieces that depend on who is drawn, and the varied
-// looks of pedestrians.
+// Procedural figures: the punch curve, the crouched climb pose, the plain
+// crouch, the leg's reach, the colours and pieces that depend on who is
+// drawn, and the varied looks of pedestrians.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -86,6 +86,33 @@ TEST(Figures, ClimbPoseCrouchesAndRaisesTheArms) {
     climbing.handsUp = 1;
     Vec3 up = unitColumn(figure(climbing)[leftSleevePiece], 1);
     EXPECT_NEAR(std::atan2(up.z, up.y), -0.46f, 1e-3f);
+}
+
+// A crouch bends the hips and knees as far as the climb pose does, but the
+// arms and the pistol keep the standing aim, only lower.
+TEST(Figures, CrouchLowersTheBodyButNotTheArms) {
+    FigurePose standing;
+    standing.aim = 1;
+    standing.stride = 1;
+    standing.walkPhase = 0.7f;
+    FigurePose crouched = standing, climbing = standing;
+    crouched.crouch = 1;
+    climbing.climbPose = 1;
+    InstanceList a = figure(standing), b = figure(crouched), c = figure(climbing);
+    // The right arm carries the pistol and its grip.
+    ASSERT_EQ(a.size(), plainPieces + 2);
+    ASSERT_EQ(b.size(), a.size());
+    EXPECT_NEAR(centre(b[0]).y, centre(c[0]).y, 1e-5f);
+    EXPECT_NEAR(centre(b[0]).y, centre(a[0]).y - 0.36f, 1e-5f);
+    for (size_t t : {leftThighPiece, rightThighPiece}) EXPECT_NEAR(kneeBend(b, t), 1.57f, 1e-3f);
+    // Each arm follows its leg: five pieces on the left, seven on the right.
+    for (size_t i = 0; i < a.size(); ++i) {
+        const bool arm = (i >= leftSleevePiece && i < leftSleevePiece + 5) || i >= rightThighPiece + 6;
+        if (!arm) continue;
+        SCOPED_TRACE(i);
+        for (int col : {0, 1, 2}) expectNear(unitColumn(b[i], col), unitColumn(a[i], col));
+        expectNear(centre(b[i]), centre(a[i]) - Vec3{0.0f, 0.36f, 0.0f});
+    }
 }
 
 TEST(Figures, LegNeverStraightensFully) {

@@ -109,7 +109,7 @@ TEST_F(PlayerFigure, CrouchAndLandingLowerTheFigure) {
         for (int i = 0; i < ticks; ++i) tick(*game, in, tickSeconds);
     };
     // The height of the head (the one instance of the head mesh) above the
-    // player's feet; the crouch raises the arms above it.
+    // player's feet.
     auto height = [] {
         float head = -1e9f;
         for (const Instance& i : figure())
@@ -122,10 +122,10 @@ TEST_F(PlayerFigure, CrouchAndLandingLowerTheFigure) {
     ControlInput crouch = stand;
     crouch.crouch = 1;
     run(crouch, 60);
-    EXPECT_GT(player().climbPose, 0.95f);
+    EXPECT_GT(player().crouch, 0.95f);
     EXPECT_LT(height(), standing - 0.2f);
     run(stand, 60);
-    EXPECT_LT(player().climbPose, 0.05f);
+    EXPECT_LT(player().crouch, 0.05f);
     EXPECT_NEAR(height(), standing, 0.02f);
 
     ControlInput jump = stand;
@@ -139,6 +139,44 @@ TEST_F(PlayerFigure, CrouchAndLandingLowerTheFigure) {
     run(stand, 120);
     EXPECT_EQ(player().landingTimer, 0.0f);
     EXPECT_NEAR(height(), standing, 0.02f);
+}
+
+// Crouching lowers the whole upper body with the hips, arms and pistol
+// included, but leaves the arms in the standing aim.
+TEST_F(PlayerFigure, CrouchedAimIsTheStandingAimLowered) {
+    ControlInput crouch = emptyInput(0);
+    crouch.crouch = 1;
+    for (int i = 0; i < 60; ++i) tick(*game, crouch, tickSeconds);
+    const float level = player().crouch;
+    ASSERT_GT(level, 0.99f);
+    player().aimBlend = 1;
+    const InstanceList crouched = figure();
+    // As the on-foot step leaves the record once the crouch is released.
+    player().crouch = 0;
+    player().climbPose = 0;
+    const InstanceList standing = figure();
+    ASSERT_EQ(crouched.size(), standing.size());
+    const float drop = 0.36f * smoothstep(0.0f, 1.0f, level);
+    // From the end: the right arm with the pistol (7), the right leg (6), the
+    // left arm (5) and the left leg (6); the legs alone bend differently.
+    const size_t n = standing.size();
+    size_t compared = 0;
+    for (size_t i = 0; i < n; ++i) {
+        const bool leg = (i >= n - 24 && i < n - 18) || (i >= n - 13 && i < n - 7);
+        if (leg) continue;
+        SCOPED_TRACE(i);
+        for (int c : {0, 1, 2}) {
+            EXPECT_NEAR(distance(column(crouched[i], c), column(standing[i], c)), 0.0f, 1e-4f);
+        }
+        const Vec3 lowered = column(standing[i], 3) - Vec3{0.0f, drop, 0.0f};
+        EXPECT_NEAR(distance(column(crouched[i], 3), lowered), 0.0f, 1e-4f);
+        ++compared;
+    }
+    EXPECT_EQ(compared, n - 12);
+    // The last piece but one is the pistol, its barrel level as in the
+    // standing aim, not pointing at the sky.
+    EXPECT_EQ(crouched[n - 2].tint.w, 4.0f);
+    EXPECT_LT(std::abs(normalize(column(crouched[n - 2], 1)).y), 0.2f);
 }
 
 TEST_F(PlayerFigure, FenceClimbRopesByPhase) {
