@@ -46,7 +46,7 @@ struct Character {
     float drowning = 0;       // 0..3.5, grows while out of breath
     float drownTimer = 0;     // s toward the next drowning damage
     float landingSquash = 0;  // 0..1
-    float climbPose = 0;      // 0..1 the figure's crouch: hips down, knees bent, arms up
+    float climbPose = 0;      // 0..1 the figure's climb: hips down, knees bent, arms up
     float landingTimer = 0;   // s of the figure's landing dip left
     float turnRate = 0;       // smoothed heading change, rad/s
     float airTime = 0;        // s since the feet left the ground

@@ -362,8 +362,6 @@ void stepPlayerOnFoot(Game& game, const ControlInput& in, float dt, Vec3 stepSta
     // Where there is no room to stand the player stays crouched.
     const bool lowCeiling = game.world.overlapsCapsule(step.t.position, bodyRadius, standingHeight, true);
     step.blend(c.crouch, (in.crouch || lowCeiling) ? 1.0f : 0.0f, 14.0f);
-    // The figure crouches as far as the body does.
-    c.climbPose = c.crouch;
     const float height = standingHeight - 0.63f * c.crouch;
     const bool roofJump = in.climb && game.roofRide.ridingRoof;
 

@@ -38,6 +38,7 @@ FigurePose playerPose(const Character& c) {
     pose.attackPose = c.punchPhase;
     pose.handsUp = c.handsUpBlend;
     pose.aim = c.aimBlend;
+    pose.climbPose = c.climbPose;
     // Crouching on foot bends the body only: the arms stay free to aim.
     pose.crouch = c.crouch;
     pose.landingTimer = c.landingTimer;
