@@ -82,7 +82,7 @@ void printBenchmarkReport(const AppRun& run) {
     c.glVersion = glText(GL_VERSION);
     c.width = run.options.width;
     c.height = run.options.height;
-    c.shadowSize = run.options.shadowSize;
+    c.shadowSize = profile.shadowMapSize;
     c.windowMode = windowModeName(run.options);
     c.sceneName = std::string(sceneName(run.options.scene));
     c.presetName = std::string(qualityName(profile.preset, true));
@@ -180,6 +180,12 @@ bool startTrip(Game& game, const Options& options, bool careerMode) {
     return true;
 }
 
+GraphicsProfile startGraphicsProfile(Options& options, int32_t preset, float renderScale) {
+    GraphicsProfile profile = activeGraphicsProfile(preset, renderScale, options);
+    options.shadowSize = profile.shadowMapSize;
+    return profile;
+}
+
 int appMain(int argc, const char* const* argv) {
     if (runStandaloneForm(argc, argv)) return 0;
     // Checks a scene project without a window, settings or sound.
@@ -200,9 +206,7 @@ int appMain(int argc, const char* const* argv) {
     int32_t graphicsPreset = options.preset >= 0 ? options.preset : settings.graphics;
     int32_t scalePercent = options.scale > 0 ? options.scale : settings.scale;
     float renderScale = scalePercent > 0 ? float(scalePercent) / 100.0f : 1.0f;
-    GraphicsProfile profile = qualitySettings(graphicsPreset, renderScale);
-    if (!options.shadowGiven) options.shadowSize = profile.shadowMapSize;
-    profile.shadowMapSize = options.shadowSize;
+    GraphicsProfile profile = startGraphicsProfile(options, graphicsPreset, renderScale);
 
     std::filesystem::path assetsDir = resolveAssetsDir(executablePath(argc > 0 ? argv[0] : nullptr),
                                                        options.assetsDir);

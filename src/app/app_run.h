@@ -123,9 +123,13 @@ struct AppRun {
     bool titleShown = false;
 };
 
-// The graphics profile for the preset and a render scale, with the shadow map
-// size that the run chose kept.
-GraphicsProfile runProfile(const AppRun& run, float renderScale);
+// The graphics profile for a preset and a render scale: the preset's own
+// shadow map size, unless the command line named one.
+GraphicsProfile activeGraphicsProfile(int32_t preset, float renderScale, const Options& options);
+
+// The profile a run starts with. Its shadow map size, the one the renderer
+// is built with, is written back into the options.
+GraphicsProfile startGraphicsProfile(Options& options, int32_t preset, float renderScale);
 
 // Start-up with --trip in a career benchmark: the player on foot at the city
 // airport's gate and the flight sequence in its boarding state. False, with

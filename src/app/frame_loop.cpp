@@ -151,7 +151,8 @@ void updateAutoScale(AppRun& run, float dt, double now) {
     float before = run.autoRenderScale;
     if (meanMs > autoScaleSlowMs) run.autoRenderScale = std::max(run.autoRenderScale - autoScaleStep, autoScaleMin);
     else if (meanMs < autoScaleFastMs) run.autoRenderScale = std::min(run.autoRenderScale + autoScaleStep, 1.0f);
-    if (run.autoRenderScale != before) applyGraphicsSettings(run.renderer, runProfile(run, run.autoRenderScale));
+    if (run.autoRenderScale != before)
+        applyGraphicsSettings(run.renderer, activeGraphicsProfile(run.graphicsPreset, run.autoRenderScale, run.options));
     run.autoScale = {0, 0, now};
 }
 
@@ -349,9 +350,11 @@ bool runFrame(AppRun& run) {
 
 }
 
-GraphicsProfile runProfile(const AppRun& run, float renderScale) {
-    GraphicsProfile profile = qualitySettings(run.graphicsPreset, renderScale);
-    profile.shadowMapSize = run.options.shadowSize;
+GraphicsProfile activeGraphicsProfile(int32_t preset, float renderScale, const Options& options) {
+    GraphicsProfile profile = qualitySettings(preset, renderScale);
+    // The options hold the start-up size too; only a size the player named
+    // outlives a change of preset.
+    if (options.shadowGiven) profile.shadowMapSize = options.shadowSize;
     return profile;
 }
 

@@ -205,36 +205,53 @@ void interactiveInput(AppRun& run, const DeviceInput& d, const PlayerFacts& f, f
     if (run.freeCamera) moveFreeCamera(run, d, dt);
 }
 
-// The back-alley potion shop takes the arrows, the D-pad and the stick.
-void alleyShopInput(AppRun& run, const DeviceInput& d) {
-    int32_t& row = run.game.shopMessages.alleySelection;
-    if (d.press(GLFW_KEY_UP) || d.padPress(GLFW_GAMEPAD_BUTTON_DPAD_UP) || d.stickStep.y < 0) row = (row + 5) % 6;
-    if (d.press(GLFW_KEY_DOWN) || d.padPress(GLFW_GAMEPAD_BUTTON_DPAD_DOWN) || d.stickStep.y > 0) row = (row + 1) % 6;
-    if (d.press(GLFW_KEY_BACKSPACE) || d.padPress(GLFW_GAMEPAD_BUTTON_B)) run.game.alleyShopOpen = false;
-    else if (d.press(GLFW_KEY_ENTER) || d.padPress(GLFW_GAMEPAD_BUTTON_A)) buyPotion(run.game, row);
+// A press that a screen used is taken out of the frame's snapshot: like a key
+// asked twice in a frame, play input after the screen does not see it again.
+bool takePress(DeviceInput& d, int key) {
+    if (!d.press(key)) return false;
+    d.pressed[size_t(key)] = 0;
+    return true;
 }
 
-void taxiDialogInput(AppRun& run, const DeviceInput& d) {
-    InputState& s = run.inputState;
+bool takePadPress(DeviceInput& d, int button) {
+    if (!d.padPress(button)) return false;
+    d.pad.pressed[button] = 0;
+    return true;
+}
+
+// The back-alley potion shop takes the arrows, the D-pad and the stick.
+void alleyShopInput(Game& game, DeviceInput& d) {
+    int32_t& row = game.shopMessages.alleySelection;
+    if (takePress(d, GLFW_KEY_UP) || takePadPress(d, GLFW_GAMEPAD_BUTTON_DPAD_UP) || d.stickStep.y < 0)
+        row = (row + 5) % 6;
+    if (takePress(d, GLFW_KEY_DOWN) || takePadPress(d, GLFW_GAMEPAD_BUTTON_DPAD_DOWN) || d.stickStep.y > 0)
+        row = (row + 1) % 6;
+    if (takePress(d, GLFW_KEY_BACKSPACE) || takePadPress(d, GLFW_GAMEPAD_BUTTON_B)) game.alleyShopOpen = false;
+    else if (takePress(d, GLFW_KEY_ENTER) || takePadPress(d, GLFW_GAMEPAD_BUTTON_A)) buyPotion(game, row);
+}
+
+void taxiDialogInput(Game& game, InputState& s, CameraState& camera, int32_t cameraMode, DeviceInput& d) {
     int32_t n = s.taxiStage == 1 ? 3 : taxiDestinationCount;
-    if (d.press(GLFW_KEY_UP) || d.press(GLFW_KEY_W) || d.padPress(GLFW_GAMEPAD_BUTTON_DPAD_UP) || d.stickStep.y < 0)
+    if (takePress(d, GLFW_KEY_UP) || takePress(d, GLFW_KEY_W) || takePadPress(d, GLFW_GAMEPAD_BUTTON_DPAD_UP) ||
+        d.stickStep.y < 0)
         s.taxiSelection = (s.taxiSelection + n - 1) % n;
-    if (d.press(GLFW_KEY_DOWN) || d.press(GLFW_KEY_S) || d.padPress(GLFW_GAMEPAD_BUTTON_DPAD_DOWN) ||
+    if (takePress(d, GLFW_KEY_DOWN) || takePress(d, GLFW_KEY_S) || takePadPress(d, GLFW_GAMEPAD_BUTTON_DPAD_DOWN) ||
         d.stickStep.y > 0)
         s.taxiSelection = (s.taxiSelection + 1) % n;
-    if (d.press(GLFW_KEY_BACKSPACE) || d.padPress(GLFW_GAMEPAD_BUTTON_B)) {
+    if (takePress(d, GLFW_KEY_BACKSPACE) || takePadPress(d, GLFW_GAMEPAD_BUTTON_B)) {
         s.taxiDialogOpen = false;
-    } else if (d.press(GLFW_KEY_ENTER) || d.press(GLFW_KEY_SPACE) || d.padPress(GLFW_GAMEPAD_BUTTON_A)) {
+    } else if (takePress(d, GLFW_KEY_ENTER) || takePress(d, GLFW_KEY_SPACE) ||
+               takePadPress(d, GLFW_GAMEPAD_BUTTON_A)) {
         if (s.taxiStage == 0) {
             s.taxiDestination = s.taxiSelection;
             s.taxiStage = 1;
             s.taxiSelection = 1;
         } else {
             static constexpr int32_t tips[] = {0, 10, 20};
-            rideTaxi(run.game, s.taxiDestination, tips[std::clamp(s.taxiSelection, 0, 2)]);
+            rideTaxi(game, s.taxiDestination, tips[std::clamp(s.taxiSelection, 0, 2)]);
             s.taxiDialogOpen = false;
-            initCameraState(run.camera);
-            run.camera.mode = run.cameraMode;
+            initCameraState(camera);
+            camera.mode = cameraMode;
         }
     }
 }
@@ -252,12 +269,15 @@ void pollFrameDevices(AppRun& run, bool focused, double now) {
     run.devices = snapshotDevices(run);
 }
 
+void mapScreenInput(Game& game, InputState& s, CameraState& camera, int32_t cameraMode, DeviceInput& d) {
+    if (game.alleyShopOpen) alleyShopInput(game, d);
+    if (s.taxiDialogOpen) taxiDialogInput(game, s, camera, cameraMode, d);
+}
+
 void mapFrameInput(AppRun& run, float dt, double now) {
     run.input = ControlInput{};
     bool menuNow = run.menu.open || run.menuOpenAtStart;
-    const DeviceInput& d = run.devices;
-    if (run.game.alleyShopOpen && !menuNow) alleyShopInput(run, d);
-    if (run.inputState.taxiDialogOpen && !menuNow) taxiDialogInput(run, d);
+    if (!menuNow) mapScreenInput(run.game, run.inputState, run.camera, run.cameraMode, run.devices);
     if (run.benchmark) {
         run.input = benchmarkInput(run.game, run.options.scene, run.driver, dt);
         // The fixed step takes presses from the edge flags only.
@@ -265,7 +285,7 @@ void mapFrameInput(AppRun& run, float dt, double now) {
         return;
     }
     if (menuNow || run.inputState.taxiDialogOpen || run.game.alleyShopOpen || run.startCameraTimer > 0) return;
-    interactiveInput(run, d, playerFacts(run), dt, now);
+    interactiveInput(run, run.devices, playerFacts(run), dt, now);
     if (now - run.lastShaderPoll > shaderPollSeconds) {
         run.lastShaderPoll = now;
         pollShaderReload(run.renderer, false);

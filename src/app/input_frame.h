@@ -1,11 +1,22 @@
 #pragma once
 // The input steps of a frame that need the window and the run's records.
+#include <cstdint>
+
 namespace dv {
 
 struct AppRun;
+struct CameraState;
+struct DeviceInput;
+struct Game;
+struct InputState;
 
 // Frame start: the pad, the right trigger's edge and the menu stick.
 void pollFrameDevices(AppRun& run, bool focused, double now);
+
+// The back-alley shop and the taxi dialog, while open, take this frame's
+// presses before play input; a press one of them used is taken out of the
+// snapshot, so play input in the same frame does not see it again.
+void mapScreenInput(Game& game, InputState& s, CameraState& camera, int32_t cameraMode, DeviceInput& d);
 
 // Clears the ControlInput and fills it and the edge flags from this frame's
 // input: the alley shop and taxi dialog, then the benchmark's script or, in

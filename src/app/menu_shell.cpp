@@ -40,7 +40,7 @@ void saveRunSettings(AppRun& run, bool reportFailure) {
 
 void applyRunGraphics(AppRun& run) {
     float scale = run.scalePercent > 0 ? float(run.scalePercent) / 100.0f : run.autoRenderScale;
-    applyGraphicsSettings(run.renderer, runProfile(run, scale));
+    applyGraphicsSettings(run.renderer, activeGraphicsProfile(run.graphicsPreset, scale, run.options));
 }
 
 void leaveTitle(AppRun& run, const char* placeName) {
