@@ -75,7 +75,7 @@ TEST(GeographyProbe, HeightMapPicture) {
     std::string file = (dir / "island.png").string();
     dvtest::ProcessResult r = runProbe({"heightmap", file});
     ASSERT_EQ(r.exitCode, 0) << r.err;
-    dvtest::Ppm pic = dvtest::readProbePng(file);
+    dvtest::Ppm pic = dvtest::readPngPicture(file);
     ASSERT_EQ(pic.width, 1116);
     ASSERT_EQ(pic.height, 1116);
     // Open sea all round, the city flats downtown and in Amber Port, hills on

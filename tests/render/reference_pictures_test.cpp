@@ -16,6 +16,7 @@
 #include "core/game.h"
 #include "gl_context.h"
 #include "render/render_passes.h"
+#include "support/png.h"
 #include "support/process.h"
 
 namespace {
@@ -36,14 +37,8 @@ struct Picture {
 };
 
 Picture readPng(const std::filesystem::path& file) {
-    Picture p;
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_file(&image, file.c_str())) return p;
-    image.format = PNG_FORMAT_RGB;
-    std::vector<uint8_t> pixels(PNG_IMAGE_SIZE(image));
-    if (!png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr)) return p;
-    return {int(image.width), int(image.height), std::move(pixels)};
+    dvtest::Ppm p = dvtest::readPngPicture(file);
+    return {p.width, p.height, std::vector<uint8_t>(p.pixels.begin(), p.pixels.end())};
 }
 
 void writePng(const std::filesystem::path& file, const Picture& p) {

@@ -151,9 +151,7 @@ TEST_F(PlayerFigure, CrouchedAimIsTheStandingAimLowered) {
     ASSERT_GT(level, 0.99f);
     player().aimBlend = 1;
     const InstanceList crouched = figure();
-    // As the on-foot step leaves the record once the crouch is released.
     player().crouch = 0;
-    player().climbPose = 0;
     const InstanceList standing = figure();
     ASSERT_EQ(crouched.size(), standing.size());
     const float drop = 0.36f * smoothstep(0.0f, 1.0f, level);

@@ -4,7 +4,7 @@
 
 namespace dvtest {
 
-Ppm readProbePng(const std::filesystem::path& path) {
+Ppm readPngPicture(const std::filesystem::path& path) {
     png_image image{};
     image.version = PNG_IMAGE_VERSION;
     if (!png_image_begin_read_from_file(&image, path.c_str())) return {};

@@ -22,7 +22,7 @@ Ppm drawPreset(const std::string& preset, std::string& out) {
         dvtest::runProbe({"hud", "--preset", preset, "--texts", "--english", "--size", "960x540", "--png", file.string()});
     EXPECT_EQ(r.exitCode, 0) << r.err;
     out = r.out;
-    return dvtest::readProbePng(file);
+    return dvtest::readPngPicture(file);
 }
 
 TEST(FlightDeskProbe, DeskPictureShowsItsPanelAndButtons) {

@@ -75,7 +75,7 @@ TEST(HudPanelsProbe, TaxiDialogPicture) {
     std::string file = (dir / "taxi.png").string();
     dvtest::ProcessResult r = dvtest::runProbe({"hud", "--preset", "taxi", "--size", "960x540", "--png", file});
     ASSERT_EQ(r.exitCode, 0) << r.err;
-    dvtest::Ppm p = dvtest::readProbePng(file);
+    dvtest::Ppm p = dvtest::readPngPicture(file);
     ASSERT_EQ(p.width, 960);
     // Half a pixel a unit; the panel spans units (680..1240, 194.4..814.4).
     auto at = [&](float x, float y) { return p.at(int(x / 2), int(y / 2)); };

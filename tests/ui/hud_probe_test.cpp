@@ -53,7 +53,7 @@ TEST(HudProbe, DrivingPictureShowsPanelsAndHealthFill) {
     std::string file = (dir / "driving.png").string();
     dvtest::ProcessResult r = dvtest::runProbe({"hud", "--preset", "driving", "--size", "960x540", "--png", file});
     ASSERT_EQ(r.exitCode, 0) << r.err;
-    Ppm p = dvtest::readProbePng(file);
+    Ppm p = dvtest::readPngPicture(file);
     ASSERT_EQ(p.width, 960);
     ASSERT_EQ(p.height, 540);
     // Half a pixel a unit: the canvas is 1920 x 1080 units.

@@ -67,7 +67,7 @@ TEST(ScreensProbe, Pictures) {
     std::string map = (dir / "map.png").string(), died = (dir / "died.png").string();
     ASSERT_EQ(dvtest::runProbe({"menu", "--page", "4", "--size", "960x540", "--png", map}).exitCode, 0);
     ASSERT_EQ(dvtest::runProbe({"hud", "--preset", "died", "--size", "960x540", "--png", died}).exitCode, 0);
-    Ppm p = dvtest::readProbePng(map);
+    Ppm p = dvtest::readPngPicture(map);
     ASSERT_EQ(p.width, 960);
     // Half a pixel a unit; the square spans x 468..1190, y 177..899.
     auto at = [&](float x, float y) { return p.at(int(x / 2), int(y / 2)); };
@@ -79,7 +79,7 @@ TEST(ScreensProbe, Pictures) {
     EXPECT_GT(landPixels, 30) << "the island across the middle";
     EXPECT_LT(at(1300, 140).luma(), 30) << "backdrop beside the list";
 
-    Ppm d = dvtest::readProbePng(died);
+    Ppm d = dvtest::readPngPicture(died);
     ASSERT_EQ(d.width, 960);
     auto dAt = [&](float x, float y) { return d.at(int(x / 2), int(y / 2)); };
     Rgb tint = dAt(960, 100), band = dAt(1500, 0.53f * 1080 + 60);
