@@ -67,7 +67,6 @@ struct AppRun {
     FrameInfo frame;
     MenuState menu;
     bool menuOpenAtStart = false;
-    double menuCursorX = 0, menuCursorY = 0; // the cursor at the previous menu frame
     double menuScrollSteps = 0;               // whole wheel steps of this frame
     bool consoleOpen = false;
     std::string consoleText;

@@ -91,9 +91,7 @@ void updateDialogCursor(AppRun& run) {
     bool dialog = run.game.sequence.state == SequenceState::TicketDesk || run.game.shop.open != 0;
     if (dialog == run.dialogCursor) return;
     run.dialogCursor = dialog;
-    glfwSetInputMode(run.window.window, GLFW_CURSOR, dialog ? GLFW_CURSOR_NORMAL : GLFW_CURSOR_DISABLED);
-    glfwGetCursorPos(run.window.window, &run.inputState.mouseX, &run.inputState.mouseY);
-    run.inputState.mouseLeftWasDown = glfwGetMouseButton(run.window.window, GLFW_MOUSE_BUTTON_LEFT) == GLFW_PRESS;
+    setCursorFree(run.window.window, dialog, run.inputState);
 }
 
 float smoothstep01(float x) {

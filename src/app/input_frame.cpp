@@ -258,6 +258,22 @@ void taxiDialogInput(Game& game, InputState& s, CameraState& camera, int32_t cam
 
 }
 
+void setCursorFree(GLFWwindow* window, bool free, InputState& s) {
+    glfwSetInputMode(window, GLFW_CURSOR, free ? GLFW_CURSOR_NORMAL : GLFW_CURSOR_DISABLED);
+    glfwGetCursorPos(window, &s.mouseX, &s.mouseY);
+    s.menuX = s.mouseX;
+    s.menuY = s.mouseY;
+    s.mouseLeftWasDown = glfwGetMouseButton(window, GLFW_MOUSE_BUTTON_LEFT) == GLFW_PRESS;
+}
+
+CursorPoint readMenuCursor(GLFWwindow* window, InputState& s, bool& moved) {
+    CursorPoint c = readCursor(window);
+    moved = c.x != s.menuX || c.y != s.menuY;
+    s.menuX = c.x;
+    s.menuY = c.y;
+    return c;
+}
+
 void pollFrameDevices(AppRun& run, bool focused, double now) {
     if (!run.benchmark) pollGamepad(run.pad, focused);
     InputState& s = run.inputState;

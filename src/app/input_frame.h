@@ -2,6 +2,8 @@
 // The input steps of a frame that need the window and the run's records.
 #include <cstdint>
 
+#include "app/input_poll.h"
+
 namespace dv {
 
 struct AppRun;
@@ -9,6 +11,17 @@ struct CameraState;
 struct DeviceInput;
 struct Game;
 struct InputState;
+
+// Frees the cursor (a menu or a dialog) or captures it for play. The switch
+// puts the pointer back where it was or in the middle of the window without
+// the mouse moving: the mouse look and the menu take the new position as the
+// previous one, and the left button as it is now, so that nothing counts it
+// as a movement or a click.
+void setCursorFree(GLFWwindow* window, bool free, InputState& s);
+
+// The cursor of this menu frame; moved tells whether it left the position
+// of the previous menu frame (or of the last switch of the cursor mode).
+CursorPoint readMenuCursor(GLFWwindow* window, InputState& s, bool& moved);
 
 // Frame start: the pad, the right trigger's edge and the menu stick.
 void pollFrameDevices(AppRun& run, bool focused, double now);

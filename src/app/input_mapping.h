@@ -71,7 +71,8 @@ struct InputState {
     StickStep stickStepThisFrame;
     int32_t stickDirection = 0;   // Held menu-stick direction: 1 up, 2 down, 3 left, 4 right
     double stickRepeatAt = 0;     // Timer value of the next repeat
-    double mouseX = 0, mouseY = 0;
+    double mouseX = 0, mouseY = 0; // the cursor at the previous mouse-look frame
+    double menuX = 0, menuY = 0;   // the cursor at the previous menu frame
     int32_t sensitivityIndex = 1;
 };
 

@@ -8,6 +8,7 @@
 
 #include "app/app_run.h"
 #include "app/career_io.h"
+#include "app/input_frame.h"
 #include "app/media_control.h"
 #include "app/menu_control.h"
 #include "core/dev_aids.h"
@@ -197,10 +198,7 @@ MenuFrameFacts frameFacts(AppRun& run, double now) {
     Vec2 stick = applyStickDeadZone(run.pad, GLFW_GAMEPAD_AXIS_LEFT_X, GLFW_GAMEPAD_AXIS_LEFT_Y);
     f.stickX = stick.x;
     f.stickY = stick.y;
-    f.cursor = readCursor(run.window.window);
-    f.mouseMoved = f.cursor.x != run.menuCursorX || f.cursor.y != run.menuCursorY;
-    run.menuCursorX = f.cursor.x;
-    run.menuCursorY = f.cursor.y;
+    f.cursor = readMenuCursor(run.window.window, run.inputState, f.mouseMoved);
     f.scrollSteps = int32_t(run.menuScrollSteps);
     return f;
 }
@@ -214,9 +212,7 @@ void openMenu(AppRun& run, bool open) {
     e.itemStep = 0;
     run.consoleOpen = false;
     if (run.benchmark) return;
-    glfwSetInputMode(run.window.window, GLFW_CURSOR, open ? GLFW_CURSOR_NORMAL : GLFW_CURSOR_DISABLED);
-    glfwGetCursorPos(run.window.window, &run.inputState.mouseX, &run.inputState.mouseY);
-    run.inputState.mouseLeftWasDown = glfwGetMouseButton(run.window.window, GLFW_MOUSE_BUTTON_LEFT) == GLFW_PRESS;
+    setCursorFree(run.window.window, open, run.inputState);
 }
 
 void menuFrame(AppRun& run, double now) {
@@ -259,7 +255,7 @@ void consoleFrame(AppRun& run) {
 void switchDisplayMode(AppRun& run, double now) {
     InputState& in = run.inputState;
     toggleFullscreenChecked({run.window, run.options.vsync, run.settings.english, run.statusText, run.statusUntil,
-                             in.mouseX, in.mouseY, run.menuCursorX, run.menuCursorY},
+                             in.mouseX, in.mouseY, in.menuX, in.menuY},
                             now);
 }
 

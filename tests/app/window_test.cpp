@@ -4,15 +4,20 @@
 #define GLFW_INCLUDE_NONE
 #include <GLFW/glfw3.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <span>
 #include <string>
 
+#include "app/input_frame.h"
+#include "app/input_mapping.h"
+#include "app/menu_control.h"
 #include "app/options.h"
 #include "app/window.h"
 #include "platform/resources.h"
 #include "render/gl.h"
+#include "ui/menu_layout.h"
 #include "support/process.h"
 
 namespace {
@@ -86,10 +91,15 @@ TEST(Window, FullscreenSwitchAndBack) {
     EXPECT_EQ(height, 360);
 }
 
+// A switch of the display mode or of the cursor mode moves the pointer
+// without the mouse moving, so the mouse look and the menu read it again.
+// One test for both: they share the one pointer of the X server, which the
+// second moves, and the tests' shards run at the same time.
+//
 // The checked switch over a display server that refuses the mode: the
 // status line tells, in the player's language, for 4 s; the cursor is read
 // again into both remembered positions whether the switch worked or not.
-TEST(Window, CheckedSwitchReportsAFailureAndRereadsTheCursor) {
+TEST(Window, SwitchesReadTheCursorAgain) {
     if (!haveDisplay()) GTEST_SKIP() << "needs an X display";
     dv::AppWindow w;
     dv::createWindow(w, smallWindow(true));
@@ -117,6 +127,40 @@ TEST(Window, CheckedSwitchReportsAFailureAndRereadsTheCursor) {
         EXPECT_EQ(menuX, x);
         EXPECT_EQ(menuY, y);
     }
+
+    // The menu opens while the pointer rests over a row of the map page: the
+    // pointer comes back there from the captured cursor's position, which
+    // is no movement of the mouse, so the row
+    // of the GPS destination stays selected. A real movement then selects
+    // the row under the pointer.
+    glfwShowWindow(w.window);
+    GLFWwindow* v = w.window;
+    dv::MenuLayout l = dv::layoutMenu(640, 360, dv::menuMap, 3);
+    double rowX = std::floor((l.x0 + 680.0f) * l.scale);
+    double rowY = std::floor((l.panelHeight / 2 + l.y0 - 363 + 86 + 48 * (5 - l.firstRow) + 21) * l.scale);
+    ASSERT_EQ(dv::menuRowAt(l, rowX, rowY), 5);
+    glfwSetInputMode(v, GLFW_CURSOR, GLFW_CURSOR_NORMAL);
+    glfwSetCursorPos(v, rowX, rowY);
+    glfwSetInputMode(v, GLFW_CURSOR, GLFW_CURSOR_DISABLED);
+    dv::InputState input;
+    bool moved = false;
+    // Play turns the camera: the captured cursor's position runs on.
+    glfwSetCursorPos(v, rowX + 900, rowY - 250);
+    dv::readMenuCursor(v, input, moved);
+    dv::MenuState menu;
+    dv::setMenuOpen(menu, true, 3);
+    dv::setCursorFree(v, true, input);
+    dv::MenuFrameFacts facts;
+    facts.gpsDestination = 3;
+    facts.cursor = dv::readMenuCursor(v, input, facts.mouseMoved);
+    EXPECT_EQ(facts.cursor.x, rowX);
+    EXPECT_EQ(facts.cursor.y, rowY);
+    dv::updateMenu(menu, dv::DeviceInput{}, facts, true);
+    EXPECT_EQ(menu.selected, 3);
+    glfwSetCursorPos(v, rowX + 3, rowY);
+    facts.cursor = dv::readMenuCursor(v, input, facts.mouseMoved);
+    dv::updateMenu(menu, dv::DeviceInput{}, facts, true);
+    EXPECT_EQ(menu.selected, 5);
 }
 
 TEST(Window, ProgramPrintsTheContextFacts) {
