@@ -30,9 +30,12 @@ void clearSavedFields(Career& c) {
     c.potions.fill(0);
 }
 
-// True when the value held exactly one 0 or 1 per flag.
+// The whole list from one value: flags past its end are clear, whatever an
+// earlier line with the same key held. True when the value held exactly one
+// 0 or 1 per flag.
 template <class Flags>
 bool readFlags(Flags& flags, const std::string& value) {
+    std::fill(flags.begin(), flags.end(), 0);
     size_t n = std::min(flags.size(), value.size());
     for (size_t i = 0; i < n; ++i) flags[i] = value[i] == '1' ? 1 : 0;
     return value.size() == flags.size() && value.find_first_not_of("01") == std::string::npos;
@@ -46,10 +49,13 @@ std::string writeFlags(const Flags& flags) {
 }
 
 // Whitespace-separated integers into the slots in turn, each clamped; reading
-// stops at the first that fails. True when the value held exactly one number
-// per slot and nothing else.
+// stops at the first that fails, and the slots it does not reach keep their
+// reset values, whatever an earlier line with the same key held. True when
+// the value held exactly one number per slot and nothing else.
 template <size_t N>
-bool readNumbers(std::array<int32_t, N>& slots, const std::string& value, int32_t maxValue) {
+bool readNumbers(std::array<int32_t, N>& slots, const std::string& value, int32_t maxValue,
+                 const std::array<int32_t, N>& resetValues = {}) {
+    slots = resetValues;
     std::istringstream in(value);
     for (size_t i = 0; i < N; ++i) {
         long long v = 0;
@@ -119,7 +125,7 @@ bool readCareerValue(Career& c, size_t key, const std::string& value, bool& mone
         whole = readSupplies(value, supplies);
         c.supplies = supplies & 0x1fu;
         return whole;
-    case 6: return readNumbers(c.ammo, value, maxAmmo);
+    case 6: return readNumbers(c.ammo, value, maxAmmo, startingAmmo);
     case 7: return readNumbers(c.cargo, value, maxCargo);
     default: return readNumbers(c.potions, value, maxPotions);
     }

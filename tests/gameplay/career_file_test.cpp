@@ -54,6 +54,23 @@ TEST(CareerText, FlagsAndNumbers) {
     EXPECT_EQ(parsed("ammo=5").ammo, (std::array<int32_t, 4>{5, 60, 0, 0}));
 }
 
+// A later line with the same key stands alone: what it does not hold is
+// back at the new career's value, not left from the earlier line.
+TEST(CareerText, ARepeatedKeyOverridesTheEarlierLineWhole) {
+    dv::Career c = parsed("missions=111\nmissions=1\ngold=111111\ngold=01\nammo=10 20 30 40\nammo=5\n"
+                          "cargo=7 8 9\ncargo=x\npotions=1 2 3 4 5 6\npotions=9 9\nsupplies=31\nsupplies=2\n"
+                          "money=700\nmoney=abc\n");
+    EXPECT_EQ((std::vector<uint8_t>(c.missionsDone.begin(), c.missionsDone.begin() + 3)),
+              (std::vector<uint8_t>{1, 0, 0}));
+    EXPECT_EQ(c.lootTaken, (std::array<uint8_t, 6>{0, 1, 0, 0, 0, 0}));
+    EXPECT_EQ(c.ammo, (std::array<int32_t, 4>{5, 60, 0, 0}));
+    EXPECT_EQ(c.cargo, (std::array<int32_t, 3>{0, 0, 0}));
+    EXPECT_EQ(c.potions, (std::array<int32_t, 6>{9, 9, 0, 0, 0, 0}));
+    EXPECT_EQ(c.supplies, 2u);
+    // A money line that does not read is ignored, so the earlier one stands.
+    EXPECT_EQ(c.money, 700);
+}
+
 TEST(CareerText, RoundTrip) {
     dv::Career c;
     dv::resetCareer(c);
