@@ -106,21 +106,6 @@ void mouseLook(AppRun& run, bool aircraftLook) {
     s.mouseY = y;
 }
 
-// F4 in test mode: the next car type, with its paint and no cargo.
-void cycleCarType(Game& game) {
-    Vehicle* car = game.entities.vehicle(game.entities.playerVehicleId);
-    if (!car || isOverturned(*car) || std::fabs(car->speed) >= 2.0f || car->type == boatType ||
-        game.isClimbingOntoRoof())
-        return;
-    int32_t type = car->type > 14 ? car->type % 14 : car->type;
-    int32_t next = carCycle[0];
-    for (size_t i = 0; i + 1 < std::size(carCycle); ++i)
-        if (carCycle[i] == type) next = carCycle[i + 1];
-    car->type = next;
-    car->paint = vehicleType(next).paint;
-    car->cargoKg = 0;
-}
-
 void functionKeys(AppRun& run, const DeviceInput& d, double now) {
     bool ctrl = d.key(GLFW_KEY_LEFT_CONTROL) || d.key(GLFW_KEY_RIGHT_CONTROL);
     if (d.press(GLFW_KEY_F1)) run.helpShown = !run.helpShown;
@@ -272,6 +257,22 @@ CursorPoint readMenuCursor(GLFWwindow* window, InputState& s, bool& moved) {
     s.menuX = c.x;
     s.menuY = c.y;
     return c;
+}
+
+void cycleCarType(Game& game) {
+    Vehicle* car = game.entities.vehicle(game.entities.playerVehicleId);
+    if (!car || isOverturned(*car) || std::fabs(car->speed) >= 2.0f || car->type == boatType ||
+        game.isClimbingOntoRoof())
+        return;
+    int32_t next = carCycle[0];
+    if (car->type > 14)
+        next = car->type % 14;
+    else
+        for (size_t i = 0; i + 1 < std::size(carCycle); ++i)
+            if (carCycle[i] == car->type) next = carCycle[i + 1];
+    car->type = next;
+    car->paint = vehicleType(next).paint;
+    car->cargoKg = 0;
 }
 
 void pollFrameDevices(AppRun& run, bool focused, double now) {

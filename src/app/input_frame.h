@@ -23,6 +23,12 @@ void setCursorFree(GLFWwindow* window, bool free, InputState& s);
 // of the previous menu frame (or of the last switch of the cursor mode).
 CursorPoint readMenuCursor(GLFWwindow* window, InputState& s, bool& moved);
 
+// F4 in test mode: the player's car, upright, slower than 2 m/s, not the boat
+// and not under a roof climb, becomes the next type of the cycle 0..11, 13,
+// 14, with that type's paint and no cargo. A type past the cycle's last goes
+// back into it at its remainder by 14 rather than stepping on from there.
+void cycleCarType(Game& game);
+
 // Frame start: the pad, the right trigger's edge and the menu stick.
 void pollFrameDevices(AppRun& run, bool focused, double now);
 
