@@ -148,7 +148,7 @@ void moveFreeCamera(AppRun& run, const DeviceInput& d, float dt) {
     e.itemStep = 0;
 }
 
-void interactiveInput(AppRun& run, const DeviceInput& d, const PlayerFacts& f, float dt, double now) {
+void interactiveInput(AppRun& run, DeviceInput& d, const PlayerFacts& f, float dt, double now) {
     mouseLook(run, f.piloting && !run.freeCamera);
     // While the console is open the keys type into it, not into the game,
     // also in the frame whose Enter runs its line.
@@ -173,10 +173,11 @@ void interactiveInput(AppRun& run, const DeviceInput& d, const PlayerFacts& f, f
     mapHeldControls(d, f, run.camera.yaw, run.input);
     run.input.cameraEye = run.shake.eye;
     run.input.cameraForward = run.shake.forward;
-    mapEdgePresses(d, f, run.edges);
-    if (d.mouseLeftPressed && f.dialogOpen) mapDialogClick(readCursor(run.window.window), f, run.edges);
+    // The fly control asks for Space before the jump does.
     bool flyByPad = false;
     run.input.fly = mapFly(d, f, flyByPad);
+    mapEdgePresses(d, f, run.edges);
+    if (d.mouseLeftPressed && f.dialogOpen) mapDialogClick(readCursor(run.window.window), f, run.edges);
     bool padEnterHeld = d.padHeld(GLFW_GAMEPAD_BUTTON_Y) && !flyByPad;
     bool padEnterPress = d.padPress(GLFW_GAMEPAD_BUTTON_Y) && !flyByPad;
     updateEnterExit(run.inputState, d.key(GLFW_KEY_E) || padEnterHeld, d.press(GLFW_KEY_E) || padEnterPress,
@@ -190,14 +191,8 @@ void interactiveInput(AppRun& run, const DeviceInput& d, const PlayerFacts& f, f
     if (run.freeCamera) moveFreeCamera(run, d, dt);
 }
 
-// A press that a screen used is taken out of the frame's snapshot: like a key
-// asked twice in a frame, play input after the screen does not see it again.
-bool takePress(DeviceInput& d, int key) {
-    if (!d.press(key)) return false;
-    d.pressed[size_t(key)] = 0;
-    return true;
-}
-
+// A pad press that a screen used is taken out of the frame's snapshot, as a
+// key's press is (takePress).
 bool takePadPress(DeviceInput& d, int button) {
     if (!d.padPress(button)) return false;
     d.pad.pressed[button] = 0;

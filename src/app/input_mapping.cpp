@@ -94,7 +94,13 @@ void mapHeldControls(const DeviceInput& d, const PlayerFacts& f, float cameraYaw
     in.rise = space || d.padHeld(padX);
 }
 
-uint8_t mapFly(const DeviceInput& d, const PlayerFacts& f, bool& flyByPad) {
+bool takePress(DeviceInput& d, int key) {
+    if (!d.press(key)) return false;
+    d.pressed[size_t(key)] = 0;
+    return true;
+}
+
+uint8_t mapFly(DeviceInput& d, const PlayerFacts& f, bool& flyByPad) {
     flyByPad = false;
     bool allowed = f.superdimension && onFoot(f) && !f.busy && !f.dialogOpen &&
                    (f.airborneMode == 0 || f.airborneMode == 3);
@@ -103,7 +109,7 @@ uint8_t mapFly(const DeviceInput& d, const PlayerFacts& f, bool& flyByPad) {
         flyByPad = true;
         return 1;
     }
-    return d.press(GLFW_KEY_SPACE);
+    return takePress(d, GLFW_KEY_SPACE);
 }
 
 void mapEdgePresses(const DeviceInput& d, const PlayerFacts& f, EdgeFlags& e) {

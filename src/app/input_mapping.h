@@ -88,8 +88,13 @@ void mapHeldControls(const DeviceInput& d, const PlayerFacts& f, float cameraYaw
 // enter/exit (see updateEnterExit).
 void mapEdgePresses(const DeviceInput& d, const PlayerFacts& f, EdgeFlags& e);
 
+// A key asked twice in one frame reports its press only to the first
+// question: the press is taken out of the frame's snapshot once used.
+bool takePress(DeviceInput& d, int key);
+
 // The fly control while the flying power-up runs; sets flyByPad when Y set it.
-uint8_t mapFly(const DeviceInput& d, const PlayerFacts& f, bool& flyByPad);
+// A Space press it asks for is taken, so that it is not also a jump.
+uint8_t mapFly(DeviceInput& d, const PlayerFacts& f, bool& flyByPad);
 
 // Enter/exit with the taxi hold: near a taxi, a press released within 0.55 s
 // enters or leaves; holding longer opens the taxi dialog once. Returns true

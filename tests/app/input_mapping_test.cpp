@@ -113,6 +113,24 @@ TEST(InputMapping, EdgePresses) {
     EXPECT_EQ(e.weaponStep, 0);
 }
 
+// Play asks for Space first for the flight, then for the jump: with the
+// flying power-up one press takes off and does not also jump.
+TEST(InputMapping, OneSpacePressFliesOrJumps) {
+    for (bool power : {true, false}) {
+        dv::PlayerFacts f;
+        f.superdimension = power;
+        dv::DeviceInput d;
+        press(d, GLFW_KEY_SPACE);
+        bool flyByPad = true;
+        uint8_t fly = dv::mapFly(d, f, flyByPad);
+        dv::EdgeFlags e;
+        dv::mapEdgePresses(d, f, e);
+        EXPECT_EQ(fly, power ? 1 : 0) << power;
+        EXPECT_EQ(e.jump, power ? 0 : 1) << power;
+        EXPECT_FALSE(flyByPad);
+    }
+}
+
 TEST(InputMapping, MenuStickRepeat) {
     dv::InputState s;
     auto step = [&](float x, float y, double now) { return dv::menuStickStep(s, x, y, now).y; };
