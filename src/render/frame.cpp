@@ -34,11 +34,15 @@ bool cellVisible(const WorldCell& cell, const FrustumPlanes& planes) {
     return hasBounds(cell) && boxVisible(planes, cell.boundsMin, cell.boundsMax);
 }
 
+// A slot byte past the table names no mesh: such an instance is neither
+// drawn nor counted.
+bool hasMesh(const Instance& instance) { return instance.meshSlot < meshSlotCount; }
+
 // An instance wholly outside the pass's frustum would be clipped away after
 // the rasteriser had shaded its vertices and set up its triangles on the
 // drawing thread; a cell near the edge of a narrow cascade holds many such.
 bool worthDrawing(const Renderer& r, const Instance& instance, const FrustumPlanes& unit) {
-    return instance.meshSlot < meshSlotCount && instanceVisible(unit, r.meshBounds[instance.meshSlot], instance);
+    return hasMesh(instance) && instanceVisible(unit, r.meshBounds[instance.meshSlot], instance);
 }
 
 bool occluded(const Renderer& r, const OcclusionGrid& grid, int slot, const Instance& instance) {
@@ -48,15 +52,60 @@ bool occluded(const Renderer& r, const OcclusionGrid& grid, int slot, const Inst
     return sphereOccluded(grid, {s.x, s.y, s.z}, s.w);
 }
 
-void addPassInstances(Renderer& r, const InstanceList& list, const FrustumPlanes& unit) {
-    for (const Instance& instance : list)
+// The instance counts of the benchmark report are what the cell rules hand a
+// pass (whole cells against the pass's frustum, the distance rules), with
+// every moving instance: the same on every renderer. The finer culls of the
+// drawing (each instance against the frustum, the occlusion grid, the
+// shorter box of the shadow casters) leave the picture as it is and are not
+// counted against them.
+
+// Adds what the pass may show of the list; returns how many it counts.
+int addPassInstances(Renderer& r, const InstanceList& list, const FrustumPlanes& unit) {
+    int counted = 0;
+    for (const Instance& instance : list) {
+        counted += hasMesh(instance) ? 1 : 0;
         if (worthDrawing(r, instance, unit)) addPassInstance(r, instance);
+    }
+    return counted;
 }
 
-void addProjectObjects(Renderer& r, const StaticWorld& world, const FrustumPlanes& planes) {
+int addProjectObjects(Renderer& r, const StaticWorld& world, const FrustumPlanes& planes) {
+    int added = 0;
     for (const ProjectObject& object : world.projectObjects)
-        if (object.visible && boxVisible(planes, object.box.min, object.box.max))
+        if (object.visible && boxVisible(planes, object.box.min, object.box.max)) {
             r.passInstances.push_back(object.instance);
+            ++added;
+        }
+    return added;
+}
+
+int movingInstances(const Renderer& r) {
+    int n = 0;
+    for (const InstanceList& batch : r.dynamicBatches) n += int(batch.size());
+    return n;
+}
+
+// Every caster of cascade i in the cells and project objects the planes
+// hold: no flat ground (paving and asphalt, codes 0 and 1, cast no
+// shadow), the near trees only in the two nearest cascades, no detail and
+// no small plants.
+template <class Visit>
+void visitCasters(const StaticWorld& world, const FrustumPlanes& planes, int i, Vec3 eye, Visit&& visit) {
+    for (const WorldCell& cell : world.cells) {
+        if (!cellVisible(cell, planes)) continue;
+        for (const Instance& instance : cell.staticInstances) {
+            int code = int(instance.tint.w);
+            if (code != 0 && code != 1) visit(instance);
+        }
+        float d = std::sqrt(squaredDistanceToBox(eye, cell.boundsMin, cell.boundsMax));
+        const InstanceList* trees = i < 2 && d < 105.0f ? &cell.nearVegetation
+                                    : d < 264.0f        ? &cell.farVegetation
+                                                        : nullptr;
+        if (trees)
+            for (const Instance& instance : *trees) visit(instance);
+    }
+    for (const ProjectObject& object : world.projectObjects)
+        if (object.visible && boxVisible(planes, object.box.min, object.box.max)) visit(object.instance);
 }
 
 void setMatrix(const ShaderProgram& p, int location, const Mat4& m, int count = 1) {
@@ -131,6 +180,11 @@ void shadowPass(Renderer& r, const SceneSource& source, const CameraView& camera
     const float one = 1.0f;
     for (int i = 0; i < shadowCascadeCount; ++i) {
         lightVP[i] = cascadeLightMatrix(camera, aspect, sun, cascadeNear[i], cascadeFar[i], r.shadowSize);
+        // Counted whether this frame draws the layer or keeps it.
+        stats.shadowInstances += movingInstances(r);
+        if (source.world)
+            visitCasters(*source.world, extractFrustumPlanes(lightVP[i]), i, camera.eye,
+                         [&](const Instance& instance) { stats.shadowInstances += hasMesh(instance) ? 1 : 0; });
         Vec3 centre = cascadeCentre(camera, cascadeNear[i], cascadeFar[i]);
         KeptCascade& kept = r.keptCascades[size_t(i)];
         if (keepCascade(r, i, lightVP[i], centre, source.world)) {
@@ -143,27 +197,15 @@ void shadowPass(Renderer& r, const SceneSource& source, const CameraView& camera
             extractFrustumPlanes(cascadeCasterBounds(camera, aspect, sun, cascadeNear[i], cascadeFar[i], r.shadowSize));
         FrustumPlanes unit = unitPlanes(planes);
         r.passInstances.clear();
-        if (source.world) {
-            for (const WorldCell& cell : source.world->cells) {
-                if (!cellVisible(cell, planes)) continue;
-                // Paving and asphalt lie flat and cast no shadow.
-                for (const Instance& instance : cell.staticInstances) {
-                    int code = int(instance.tint.w);
-                    if (code != 0 && code != 1 && worthDrawing(r, instance, unit)) addPassInstance(r, instance);
-                }
-                float d = std::sqrt(squaredDistanceToBox(camera.eye, cell.boundsMin, cell.boundsMax));
-                if (i < 2 && d < 105.0f)
-                    addPassInstances(r, cell.nearVegetation, unit);
-                else if (d < 264.0f)
-                    addPassInstances(r, cell.farVegetation, unit);
-            }
-            addProjectObjects(r, *source.world, planes);
-        }
+        if (source.world)
+            visitCasters(*source.world, planes, i, camera.eye, [&](const Instance& instance) {
+                if (worthDrawing(r, instance, unit)) addPassInstance(r, instance);
+            });
         gl.NamedFramebufferTextureLayer(r.shadowFramebuffer, GL_DEPTH_ATTACHMENT, r.shadowTexture, 0, i);
         gl.ClearNamedFramebufferfv(r.shadowFramebuffer, GL_DEPTH, 0, &one);
         for (const ShaderProgram* depth : {&still, casters[size_t(SceneKind::vegetation)]})
             setMatrix(*depth, depth->light, lightVP[i]);
-        stats.shadowInstances += drawInstanceBatches(r, &casters, {&unit});
+        drawInstanceBatches(r, &casters, {&unit});
         gl.UseProgram(GLuint(still.program));
         drawWorldChunks(r, planes, camera.eye, true, nullptr, source.parallel);
     }
@@ -176,8 +218,9 @@ struct DetailReach {
     float detail, smallPlants, smallPlantEye, nearTrees, farTrees;
 };
 
-void collectMainPass(Renderer& r, const StaticWorld& world, const FrustumPlanes& planes, Vec3 eye, Vec3 lookAhead,
-                     RenderStats& stats) {
+// Returns the instances the pass counts.
+int collectMainPass(Renderer& r, const StaticWorld& world, const FrustumPlanes& planes, Vec3 eye, Vec3 lookAhead,
+                    RenderStats& stats) {
     float s = r.profile.detailScale;
     auto sq = [](float v) { return v * v; };
     DetailReach reach{sq(130.0f * s), sq(52.0f * s), sq(65.0f * s), sq(170.0f * s), sq(650.0f * s)};
@@ -191,6 +234,7 @@ void collectMainPass(Renderer& r, const StaticWorld& world, const FrustumPlanes&
     stats.visibleCells = int(r.visibleCells.size());
     r.depthMarks.fill(std::numeric_limits<int>::max());
     bool marked = false;
+    int counted = 0;
     for (const auto& [D, cell] : r.visibleCells) {
         if (!marked && D >= depthPrePassReach * depthPrePassReach) {
             marked = true;
@@ -199,21 +243,22 @@ void collectMainPass(Renderer& r, const StaticWorld& world, const FrustumPlanes&
         }
         // The look-ahead point lets a fast vehicle see near detail before it arrives.
         float m = std::min(D, squaredDistanceToBox(lookAhead, cell->boundsMin, cell->boundsMax));
-        addPassInstances(r, cell->staticInstances, unit);
-        if (m < reach.detail) addPassInstances(r, cell->detailInstances, unit);
+        counted += addPassInstances(r, cell->staticInstances, unit);
+        if (m < reach.detail) counted += addPassInstances(r, cell->detailInstances, unit);
         if (m < reach.smallPlants) {
             for (const Instance& plant : cell->smallPlants) {
                 Vec3 p{plant.model[12], plant.model[13], plant.model[14]};
-                if (dot(p - eye, p - eye) < reach.smallPlantEye && worthDrawing(r, plant, unit))
-                    addPassInstance(r, plant);
+                if (dot(p - eye, p - eye) >= reach.smallPlantEye) continue;
+                counted += hasMesh(plant) ? 1 : 0;
+                if (worthDrawing(r, plant, unit)) addPassInstance(r, plant);
             }
         }
         if (m < reach.nearTrees)
-            addPassInstances(r, cell->nearVegetation, unit);
+            counted += addPassInstances(r, cell->nearVegetation, unit);
         else if (D < reach.farTrees)
-            addPassInstances(r, cell->farVegetation, unit);
+            counted += addPassInstances(r, cell->farVegetation, unit);
     }
-    addProjectObjects(r, world, planes);
+    return counted + addProjectObjects(r, world, planes);
 }
 
 Vec3 lookAheadPoint(const SceneSource& source, const CameraView& camera) {
@@ -280,10 +325,13 @@ void mainPass(Renderer& r, const SceneSource& source, const CameraView& camera, 
 
     FrustumPlanes planes = extractFrustumPlanes(viewProjection);
     r.passInstances.clear();
-    if (source.world) collectMainPass(r, *source.world, planes, camera.eye, lookAheadPoint(source, camera), stats);
+    stats.mainInstances = movingInstances(r);
+    if (source.world)
+        stats.mainInstances +=
+            collectMainPass(r, *source.world, planes, camera.eye, lookAheadPoint(source, camera), stats);
     gatherOccluders(r, view, camera, aspect);
     FrustumPlanes unit = unitPlanes(planes);
-    stats.mainInstances = prepareInstanceBatches(r, &programs, {&unit, &r.occlusion});
+    prepareInstanceBatches(r, &programs, {&unit, &r.occlusion});
     if (r.depthFirst && r.profile.shadows) {
         // The depth of the near instances first, with programs that write
         // nothing else, then the lit draws with the equal depth passing: a

@@ -72,6 +72,9 @@ TEST(FrameCapture, SkyLitBoxesAndShadow) {
     // A box behind the tall one, seen from the camera below, and a moving
     // box behind the camera: neither can show, so neither is drawn.
     world.addTiledBox({-6.0f, 3.6f, 6.0f}, {0.5f, 0.5f, 0.5f}, {0.2f, 0.2f, 0.9f}, 15, false, false);
+    // A box behind the camera in the camera's own cell: the cell is drawn,
+    // the box is not.
+    world.addTiledBox({38.0f, 1.0f, -38.0f}, {1.0f, 1.0f, 1.0f}, {0.2f, 0.8f, 0.2f}, 15, false, false);
 
     dv::SceneSource source;
     source.world = &world;
@@ -107,9 +110,13 @@ TEST(FrameCapture, SkyLitBoxesAndShadow) {
     for (const dv::WorldCell& cell : world.cells) nonEmptyCells += dv::hasBounds(cell) ? 1 : 0;
     EXPECT_GT(stats.visibleCells, 0);
     EXPECT_LE(stats.visibleCells, nonEmptyCells);
-    // Ground pieces, the tall box and the small one; never the stray instance,
-    // the hidden box or the one behind the camera.
-    EXPECT_EQ(stats.mainInstances, 9 + 1 + 1);
+    // Drawn: ground pieces, the tall box and the small one; never the stray
+    // instance, the hidden box or the two behind the camera.
+    EXPECT_EQ(renderer.passInstances.size(), size_t(9 + 1 + 1));
+    // Counted: what the visible cells and the moving list hand the pass, the
+    // hidden box and the two behind the camera too, but not the stray, which
+    // names no mesh.
+    EXPECT_EQ(stats.mainInstances, 9 + 1 + 1 + 1 + 1 + 1);
     EXPECT_GT(stats.shadowInstances, 0);
 
     const dv::Mat4& vp = renderer.lastViewProjection;

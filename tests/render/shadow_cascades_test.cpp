@@ -55,26 +55,38 @@ TEST(ShadowCascades, FarLayersTakeTurnsAndACutDrawsThemAll) {
     Frames f;
     applyGraphicsSettings(f.renderer, qualitySettings(1, 1.0f));
     ASSERT_TRUE(f.renderer.alternateCascades) << "the tests draw on a software rasteriser";
+    // The layers drawn in the last frame, one bit each; a kept layer has aged.
+    auto drawnLayers = [&] {
+        unsigned mask = 0;
+        for (int i = 0; i < shadowCascadeCount; ++i)
+            if (f.renderer.keptCascades[size_t(i)].age == 0) mask |= 1u << i;
+        return mask;
+    };
 
     // The first frame draws all three layers. Then the middle layer is drawn
     // on every other frame and the far one on every fourth: the second and
     // fourth frames draw the middle one, the third neither, the fifth the far
-    // one. Nothing in the picture changes.
+    // one. Nothing in the picture changes, nor the depth count of the
+    // benchmark report, which is that of a renderer drawing every layer.
     int all = f.render(*game, streetEye, streetLook).shadowInstances;
+    EXPECT_EQ(drawnLayers(), 7u);
     std::vector<uint8_t> first = f.pixels;
-    int drawn[4] = {};
+    unsigned drawn[4] = {};
     for (int k = 0; k < 4; ++k) {
-        drawn[k] = f.render(*game, streetEye, streetLook).shadowInstances;
+        EXPECT_EQ(f.render(*game, streetEye, streetLook).shadowInstances, all) << "frame " << k + 2;
+        drawn[k] = drawnLayers();
         EXPECT_TRUE(f.pixels == first) << "frame " << k + 2 << " differs from the first";
-        EXPECT_LT(drawn[k], all) << "frame " << k + 2 << " kept no layer";
+        EXPECT_NE(drawn[k], 7u) << "frame " << k + 2 << " kept no layer";
+        EXPECT_TRUE(drawn[k] & 1u) << "frame " << k + 2 << " kept the near layer";
     }
     EXPECT_EQ(drawn[0], drawn[2]) << "the second and fourth frames kept different layers";
-    EXPECT_LT(drawn[1], drawn[0]) << "the third frame drew a far layer";
+    EXPECT_EQ(drawn[1], 1u) << "the third frame drew a far layer";
     EXPECT_NE(drawn[3], drawn[0]) << "the fifth frame did not draw the far layer";
 
     // A cut to the forest draws every layer, whichever turn it is, and the
     // picture is the one drawn with no layer kept.
     RenderStats cut = f.render(*game, forestEye, forestLook);
+    EXPECT_EQ(drawnLayers(), 7u);
     std::vector<uint8_t> afterCut = f.pixels;
     f.renderer.alternateCascades = false;
     RenderStats whole = f.render(*game, forestEye, forestLook);
