@@ -61,10 +61,10 @@ struct FootStep {
     Vec3 walk(float breathUse);
     void breathe(float breathUse);
     void moveHorizontally(float height, std::span<const VehicleProxy> proxies);
-    bool moveVertically(float height, bool roofJump);
+    bool moveVertically(float height, float g, bool roofJump);
     bool fall(float height, float g, const WaterSample& water);
     void jump(bool roofJump);
-    void animate(Vec3 stepStart);
+    void animate(float g, Vec3 stepStart);
 };
 
 void FootStep::shoveAndPunch() {
@@ -260,9 +260,8 @@ bool FootStep::fall(float height, float g, const WaterSample& water) {
     return true;
 }
 
-bool FootStep::moveVertically(float height, bool roofJump) {
+bool FootStep::moveVertically(float height, float g, bool roofJump) {
     Vec3& p = t.position;
-    const float g = heightUnderPlayer(game);
     const WaterSample water = waterAt(p, game.clock);
     if (water.valid && water.height - g > swimThreshold && p.y < water.height + 0.4f) {
         if (!wasSwimming && c.verticalSpeed < -hardDiveSpeed) {
@@ -293,9 +292,8 @@ bool FootStep::moveVertically(float height, bool roofJump) {
     return fall(height, g, water);
 }
 
-void FootStep::animate(Vec3 stepStart) {
+void FootStep::animate(float g, Vec3 stepStart) {
     const Vec3 p = t.position;
-    const float g = heightUnderPlayer(game);
     if (c.swimming || riding() || (c.verticalSpeed <= 0.0f && p.y <= g + 0.045f)) {
         game.ground = GroundSupport{};
     } else {
@@ -366,8 +364,13 @@ void stepPlayerOnFoot(Game& game, const ControlInput& in, float dt, Vec3 stepSta
     const bool roofJump = in.climb && game.roofRide.ridingRoof;
 
     step.moveHorizontally(height, std::span<const VehicleProxy>(proxies.data(), size_t(std::max(count, 0))));
-    if (!step.moveVertically(height, roofJump)) return;
-    step.animate(stepStart);
+    // One ground query a step: it also carries the roof ride's spot along with
+    // the player and may end the ride, so the fall and the carried velocity
+    // both use its answer rather than asking again.
+    traceStep("heightUnderPlayer");
+    const float g = heightUnderPlayer(game);
+    if (!step.moveVertically(height, g, roofJump)) return;
+    step.animate(g, stepStart);
 }
 
 }

@@ -131,7 +131,9 @@ void groundRoll(Game& game, Aircraft& a, const Controls& c, bool piloted, float 
         crashAircraft(game, a, noSurface);
         return;
     }
-    if (gearBoxStops(game, a, G)) return;
+    // The wheels' box holds only while on the wheels: an aircraft that lifted
+    // off in this tick is neither stopped nor wrecked by it.
+    if (a.landed && gearBoxStops(game, a, G)) return;
     sweepAircraftCollisions(game, a, piloted, dt);
 }
 

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "core/ground.h"
 #include "vehicles/body_pose.h"
+#include "vehicles/vehicles.h"
 #include "tick_support.h"
 #include "water/water.h"
 
@@ -107,6 +109,29 @@ TEST(PlayerOnFoot, RoofJumpPushesToTheSteeredSide) {
     const float fade = std::exp(-0.62f * tickSeconds);
     EXPECT_NEAR(g->ground.velocity.x, 3.4f * fade, 1e-3f);
     EXPECT_NEAR(g->ground.velocity.z, -car(*g).speed * fade, 0.02f);
+}
+
+TEST(PlayerOnFoot, ARoofRideIsUpdatedOnceATick) {
+    auto g = newGame();
+    // The player walks across the roof of his still car, toward its right.
+    const RoofBox roof = roofBox(car(*g));
+    const float along = 0.5f * (roof.front + roof.back);
+    const Vec3 spot = transformPoint(vehicleMatrix(carPose(*g), car(*g)), {0.3f, roof.height, along});
+    bodyPose(*g).position = bodyPose(*g).previousPosition = spot;
+    body(*g).velocity = headingRight(carPose(*g).heading) * 3.7f;
+    g->roofRide = {0, 0.3f, along, spot, {}, 1};
+    ControlInput in = emptyInput(carPose(*g).heading);
+    in.moveSide = 1;
+    const auto calls = tracedTick(*g, in);
+    // The step asks for the ground under the player once, after the walk:
+    // that query is where the ride follows the player over the roof.
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), "heightUnderPlayer"), 1);
+    ASSERT_EQ(g->roofRide.ridingRoof, 1);
+    const RoofPoint under = projectOntoRoof(carPose(*g), car(*g), bodyPose(*g).position);
+    EXPECT_GT(under.across, 0.3f);
+    EXPECT_EQ(g->roofRide.across, under.across);
+    EXPECT_EQ(g->roofRide.along, under.along);
+    EXPECT_EQ(g->roofRide.point, under.point);
 }
 
 // Drops the player from a height above his start and reports which fall

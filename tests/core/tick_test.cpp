@@ -32,7 +32,7 @@ const std::vector<std::string> firstTickOrder = {
     "updatePoliceUnits", "updateWantedLevel", "updateGridTraffic", "updateCoastingTraffic",
     "applyPedestrianHitEvents", "gatherVehicleProxies", "updateProps", "stepRagdolls", "stepTrafficCars",
     "updateRevengeEncounters", "updateFootPolice", "tickCombatTimers", "updateFireAndSmoke", "updatePlayerStatus",
-    "rideRoof", "stepPlayerOnFoot",
+    "rideRoof", "stepPlayerOnFoot", "heightUnderPlayer",
     "updateWeapons", "stepAircraft", "stepAircraft", "stepAircraft", "stepAircraft", "stepAircraft", "stepAircraft",
     "stepAircraft", "stepAircraft", "updateSentinelBase", "updateWitnessRemarks", "stepPlayerAirborne",
     "updateGpsRoute"};

@@ -199,6 +199,32 @@ TEST_F(AircraftFlight, TouchdownLandsOrCrashes) {
     }
 }
 
+TEST_F(AircraftFlight, GearBoxHitsOnlyWhileLanded) {
+    // The trainer rolls at 33 m/s past a low wall beside its wheels, clear of
+    // its hull; with the nose up it lifts off in this tick.
+    struct Case {
+        const char* what;
+        float pitch;
+        bool liftsOff;
+    } cases[] = {
+        {"lifting off", 0.1f, true},
+        {"rolling on", 0.0f, false},
+    };
+    for (const Case& c : cases) {
+        SetUp();
+        Aircraft& a = airborne(0, 33.0f, aircraftType(0).gearHeight);
+        a.landed = 1;
+        a.pitch = c.pitch;
+        const Vec3 ground{a.position.x, groundHeight(apron), a.position.z};
+        game->world.addCollider({ground + Vec3{2.0f, 0.0f, -2.0f}, ground + Vec3{3.0f, 1.0f, 2.0f}});
+        stepAircraft(*game, 0, emptyInput(0.0f), false, tickSeconds);
+        for (WorldCell& cell : game->world.cells) cell.colliders.clear();
+        EXPECT_EQ(a.landed, c.liftsOff ? 0 : 1) << c.what;
+        // A fast gear-box hit wrecks an aircraft on its wheels only.
+        EXPECT_EQ(a.wrecked, c.liftsOff ? 0 : 1) << c.what;
+    }
+}
+
 TEST_F(AircraftFlight, BothWingsOffFallsFreely) {
     Aircraft& a = airborne(0, 50.0f, 400.0f);
     a.leftWing = a.rightWing = 0;
