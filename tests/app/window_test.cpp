@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <span>
 #include <string>
 
@@ -91,15 +92,10 @@ TEST(Window, FullscreenSwitchAndBack) {
     EXPECT_EQ(height, 360);
 }
 
-// A switch of the display mode or of the cursor mode moves the pointer
-// without the mouse moving, so the mouse look and the menu read it again.
-// One test for both: they share the one pointer of the X server, which the
-// second moves, and the tests' shards run at the same time.
-//
 // The checked switch over a display server that refuses the mode: the
 // status line tells, in the player's language, for 4 s; the cursor is read
 // again into both remembered positions whether the switch worked or not.
-TEST(Window, SwitchesReadTheCursorAgain) {
+TEST(Window, CheckedSwitchReportsAFailureAndRereadsTheCursor) {
     if (!haveDisplay()) GTEST_SKIP() << "needs an X display";
     dv::AppWindow w;
     dv::createWindow(w, smallWindow(true));
@@ -127,13 +123,30 @@ TEST(Window, SwitchesReadTheCursorAgain) {
         EXPECT_EQ(menuX, x);
         EXPECT_EQ(menuY, y);
     }
+}
 
+// The pointer of an X server is one for all of its clients, and the tests'
+// shards run side by side: this check moves it, which could put it over
+// another program's menu, and another's could move it under this one. So
+// it runs again in a child of its own, on an X server of its own.
+TEST(Window, OpeningTheMenuKeepsTheRowUnderARestingPointer) {
+    if (!std::getenv("DV_OWN_X_SERVER")) {
+        std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
+        dvtest::ProcessResult r = dvtest::runProcess(
+            "/usr/bin/xvfb-run",
+            {"-a", "-s", "-screen 0 1280x720x24 -nolisten tcp", self,
+             "--gtest_filter=Window.OpeningTheMenuKeepsTheRowUnderARestingPointer"},
+            {"DV_OWN_X_SERVER=1", "GTEST_TOTAL_SHARDS=1", "GTEST_SHARD_INDEX=0"});
+        EXPECT_EQ(r.exitCode, 0) << r.out << r.err;
+        EXPECT_NE(r.out.find("[  PASSED  ] 1 test."), std::string::npos) << r.out << r.err;
+        return;
+    }
     // The menu opens while the pointer rests over a row of the map page: the
-    // pointer comes back there from the captured cursor's position, which
-    // is no movement of the mouse, so the row
-    // of the GPS destination stays selected. A real movement then selects
-    // the row under the pointer.
-    glfwShowWindow(w.window);
+    // pointer comes back there from the captured cursor's position, which is
+    // no movement of the mouse, so the row of the GPS destination stays
+    // selected. A real movement then selects the row under the pointer.
+    dv::AppWindow w;
+    dv::createWindow(w, smallWindow(false));
     GLFWwindow* v = w.window;
     dv::MenuLayout l = dv::layoutMenu(640, 360, dv::menuMap, 3);
     double rowX = std::floor((l.x0 + 680.0f) * l.scale);
